@@ -1,0 +1,115 @@
+#include "StatusCodec.h"
+
+namespace status {
+namespace {
+
+int HexDigitValue(char32_t c) {
+    if (c >= U'0' && c <= U'9') return static_cast<int>(c - U'0');
+    if (c >= U'A' && c <= U'F') return static_cast<int>(c - U'A') + 10;
+    if (c >= U'a' && c <= U'f') return static_cast<int>(c - U'a') + 10;
+    return -1;
+}
+
+void Report(const TMessageReceiver& report, const std::exception& error) {
+    if (report) report(error.what());
+}
+
+}  // namespace
+
+std::string ToUtf8(std::u32string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char32_t c : text) {
+        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+TByteTexts SplitStatusText(std::u32string_view text) {
+    // A position the text does not reach reads as a blank, which then fails to convert.
+    const auto at = [text](std::size_t pos) { return pos < text.size() ? text[pos] : U' '; };
+    TByteTexts bytes;
+    for (int n = 1; n <= kByteCount; ++n) {
+        const auto high = static_cast<std::size_t>(HighDigitPos(n));
+        bytes[static_cast<std::size_t>(n - 1)] = {at(high), at(high + 1)};
+    }
+    return bytes;
+}
+
+std::u32string JoinStatusText(const TByteTexts& byteTexts) {
+    std::u32string text;
+    for (const auto& byteText : byteTexts) {
+        if (!text.empty()) text += U' ';
+        text += byteText;
+    }
+    return text;
+}
+
+unsigned StrToInt(std::u32string_view conversionText) {
+    const auto fail = [conversionText]() {
+        return EConvertError("'" + ToUtf8(conversionText) + "' is not a valid integer value");
+    };
+    if (conversionText.size() < 2 || conversionText.front() != U'$') throw fail();
+    unsigned value = 0;
+    for (char32_t c : conversionText.substr(1)) {
+        const int digit = HexDigitValue(c);
+        if (digit < 0 || value > 0x0FFFFFFFu) throw fail();
+        value = value * 16 + static_cast<unsigned>(digit);
+    }
+    return value;
+}
+
+void HexToChecks(std::u32string_view byteText, IFlagList& list, const TMessageReceiver& report) {
+    try {
+        const unsigned value = StrToInt(U"$" + std::u32string(byteText));
+        for (int bit = 0; bit < kLineCount; ++bit) {
+            const unsigned mask = 1u << bit;
+            list.SetChecked(LineOfBit(bit), (value & mask) == mask);
+        }
+    } catch (const std::exception& error) {
+        Report(report, error);
+    }
+}
+
+std::u32string ChecksToHex(const IFlagList& list, const TMessageReceiver& report) {
+    static constexpr char32_t kDigits[] = U"0123456789ABCDEF";
+    try {
+        unsigned value = 0;
+        for (int line = 0; line < kLineCount; ++line)
+            if (list.Checked(line)) value |= MaskOfLine(line);
+        return {kDigits[(value >> 4) & 0xF], kDigits[value & 0xF]};
+    } catch (const std::exception& error) {
+        Report(report, error);
+        return U"00";
+    }
+}
+
+void ReadStatusText(std::u32string_view text, const std::array<IFlagList*, kByteCount>& lists,
+                    const TMessageReceiver& report) {
+    const TByteTexts bytes = SplitStatusText(text);
+    for (std::size_t i = 0; i < bytes.size(); ++i) HexToChecks(bytes[i], *lists[i], report);
+}
+
+std::u32string WriteStatusText(const std::array<const IFlagList*, kByteCount>& lists,
+                               const TMessageReceiver& report) {
+    TByteTexts bytes;
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = ChecksToHex(*lists[i], report);
+    return JoinStatusText(bytes);
+}
+
+}  // namespace status
