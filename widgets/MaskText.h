@@ -1,0 +1,119 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+// The text rules of a masked edit field, without any toolkit: the template, the caret and
+// selection, typing with overwrite, cut and paste. Texts are UTF-32, one element per
+// character, so a pasted emoji or Cyrillic letter takes exactly one position.
+//
+// Mask syntax (the subset the program needs, in the style of "!>cc cc cc cc cc cc;1;_"):
+//   !      a value shorter than the template is aligned to the right
+//   >  <   letters entering from then on are turned to upper / lower case
+//   c C    a digit position that accepts any character (and may stay blank)
+//   \x     x is a literal
+//   other  a literal (a separator), which the caret skips and typing does not change
+//   ;1     literals are part of the text (;0 is accepted and treated the same)
+//   ;_     the character shown for a blank digit position (default "_")
+class TEditMask {
+public:
+    explicit TEditMask(std::u32string_view mask);
+
+    std::size_t Length() const { return positions_.size(); }
+    bool IsDigit(std::size_t pos) const;      // false for literals and for pos >= Length()
+    char32_t Literal(std::size_t pos) const;  // the literal at a literal position
+    char32_t BlankChar() const { return blank_; }
+    bool RightAligned() const { return rightAligned_; }
+
+    // The character as it enters position pos (case conversion of ">" / "<").
+    char32_t Convert(std::size_t pos, char32_t ch) const;
+
+    // First digit position >= pos, or Length() if none.
+    std::size_t DigitAtOrAfter(std::size_t pos) const;
+    // Last digit position < pos, or Length() if none.
+    std::size_t DigitBefore(std::size_t pos) const;
+
+    // The template filled from a value: a short value is right-aligned (with "!") or
+    // left-aligned, missing digit positions are blank, literal positions hold their
+    // literal, extra characters are dropped. A space at a digit position stays a space.
+    std::u32string Apply(std::u32string_view value) const;
+
+private:
+    struct TPosition {
+        bool digit = false;
+        char32_t literal = 0;
+        int caseMode = 0;  // 0 none, 1 upper, -1 lower
+    };
+    std::u32string_view::size_type Parse(std::u32string_view mask);
+    std::basic_string<TPosition> positions_;
+    char32_t blank_ = U'_';
+    bool rightAligned_ = false;
+};
+
+class TMaskText {
+public:
+    // Called after each change of the text, with the new text and selection in place.
+    using TChangeFn = std::function<void()>;
+
+    TMaskText(TEditMask mask, std::u32string_view initialText);
+
+    const TEditMask& Mask() const { return mask_; }
+    // The text as shown: blank digit positions hold the blank character.
+    const std::u32string& EditText() const { return text_; }
+    // The edit text with every blank character replaced by a space.
+    std::u32string PlainText() const;
+
+    // Selection [SelStart, SelStart + SelLength). The caret is shown as a one-character
+    // selection on the character at the caret; behind the last digit nothing is selected.
+    std::size_t SelStart() const;
+    std::size_t SelLength() const;
+    std::u32string SelectedText() const;
+
+    // Set by typing and cutting, cleared by writing the text as a whole and by pasting.
+    bool Modified() const { return modified_; }
+
+    // Caret keys. Without shift they put the caret on a digit position (or behind the
+    // last digit); with shift they move the free end of the selection one character.
+    void Left(bool shift);
+    void Right(bool shift);
+    void Home(bool shift);
+    void End(bool shift);
+    void SelectAll();
+    // A click on the character at pos (which may be a separator); pos >= Length() puts the
+    // caret behind the last digit.
+    void ClickAt(std::size_t pos);
+    // A drag from the last click to the character boundary `boundary` (0..Length()).
+    void DragTo(std::size_t boundary);
+
+    // A typed character, already through the key filters. A selection of more than one
+    // character is blanked first (one change); then the character overwrites the one at
+    // the caret and the caret moves to the next digit position (another change). On a
+    // separator the character is lost and the caret moves on; behind the last digit
+    // nothing is entered. A change is reported only when the text really changes.
+    void Type(char32_t ch, const TChangeFn& changed);
+
+    // Blanks the digit positions of the selection (one change) and returns the selected
+    // text, separators included, for the clipboard.
+    std::u32string Cut(const TChangeFn& changed);
+
+    // Blanks the selection (one change), then writes clip from the selection's start, one
+    // character per digit position (another change); see MaskText.cpp for the placement.
+    void Paste(std::u32string_view clip, const TChangeFn& changed);
+
+    // Replaces the whole text. Nothing happens if it equals the edit text; otherwise one
+    // change, the modified flag cleared, the first digit selected. Returns whether it changed.
+    bool WriteEditText(std::u32string_view text, const TChangeFn& changed);
+
+private:
+    void SetCaret(std::size_t pos);  // one-character selection, or none behind the end
+    bool BlankSelection();           // true when the text changed
+
+    TEditMask mask_;
+    std::u32string text_;
+    std::size_t anchor_ = 0;  // fixed end of the selection
+    std::size_t cursor_ = 1;  // free end of the selection
+    std::size_t clickPos_ = 0;
+    bool modified_ = false;
+};
