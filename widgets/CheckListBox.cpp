@@ -1,0 +1,113 @@
+#include "CheckListBox.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QStyledItemDelegate>
+
+namespace {
+
+// Spare pixels right of the check box that still count as a press on the box.
+constexpr int kCheckColumnSpare = 2;
+
+// A line is exactly one line of text high, so that all lines of a byte fit without scrolling.
+class TLineDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(option.fontMetrics.height());
+        return size;
+    }
+};
+
+}  // namespace
+
+TCheckListBox::TCheckListBox(QWidget* parent) : QListWidget(parent) {
+    setItemDelegate(new TLineDelegate(this));
+    setSelectionMode(SingleSelection);
+    setEditTriggers(NoEditTriggers);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setTextElideMode(Qt::ElideNone);  // the texts are shown as they stand, never shortened
+    setUniformItemSizes(true);
+    setAutoScroll(false);
+}
+
+void TCheckListBox::setLines(const QStringList& texts) {
+    clear();
+    for (const QString& text : texts) {
+        auto* item = new QListWidgetItem(text, this);
+        // Not user-checkable: the delegate would toggle on release; this list toggles on press.
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        item->setCheckState(Qt::Unchecked);
+    }
+}
+
+bool TCheckListBox::checked(int line) const {
+    const QListWidgetItem* it = item(line);
+    return it && it->checkState() == Qt::Checked;
+}
+
+void TCheckListBox::setChecked(int line, bool checked) {
+    if (QListWidgetItem* it = item(line)) it->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+}
+
+QRect TCheckListBox::checkColumn(int line) const {
+    const QListWidgetItem* it = item(line);
+    if (!it) return {};
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = visualItemRect(it);
+    option.features |= QStyleOptionViewItem::HasCheckIndicator;
+    const QRect box = style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, this);
+    QRect column = option.rect;
+    column.setRight(box.right() + kCheckColumnSpare);
+    return column;
+}
+
+int TCheckListBox::checkColumnLineAt(const QMouseEvent* event) const {
+    if (event->button() != Qt::LeftButton) return -1;
+    const QPoint pos = event->position().toPoint();
+    const QListWidgetItem* it = itemAt(pos);
+    if (!it) return -1;
+    const int line = row(it);
+    return checkColumn(line).contains(pos) ? line : -1;
+}
+
+void TCheckListBox::toggle(int line) {
+    setChecked(line, !checked(line));
+    emit clickCheck();
+}
+
+void TCheckListBox::scrollTo(const QModelIndex&, ScrollHint) {
+    // All lines are always in view; the surrounding scroll box does the scrolling.
+}
+
+void TCheckListBox::mousePressEvent(QMouseEvent* event) {
+    const int line = checkColumnLineAt(event);
+    QListWidget::mousePressEvent(event);
+    if (line >= 0) toggle(line);
+}
+
+void TCheckListBox::mouseDoubleClickEvent(QMouseEvent* event) {
+    // The second press of a double click toggles the box again, as a single press would.
+    const int line = checkColumnLineAt(event);
+    QListWidget::mouseDoubleClickEvent(event);
+    if (line >= 0) toggle(line);
+}
+
+void TCheckListBox::mouseReleaseEvent(QMouseEvent* event) {
+    QListWidget::mouseReleaseEvent(event);
+    emit mouseUp(event->button(), event->modifiers(), event->position().toPoint());
+}
+
+void TCheckListBox::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Space) {
+        // Only a selected line toggles; Space never selects the current line by itself.
+        const QList<QListWidgetItem*> selected = selectedItems();
+        if (selected.size() == 1) toggle(row(selected.front()));
+        event->accept();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
+}

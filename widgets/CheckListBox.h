@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QListWidget>
+
+// A list whose lines carry check boxes that only the user toggles: a press of the left
+// button in a line's check-box column or Space on the selected line toggles it and raises
+// clickCheck(); setting a state from code raises nothing. The lines never scroll.
+class TCheckListBox : public QListWidget {
+    Q_OBJECT
+
+public:
+    explicit TCheckListBox(QWidget* parent = nullptr);
+
+    void setLines(const QStringList& texts);  // replaces all lines, unticked
+    bool checked(int line) const;
+    void setChecked(int line, bool checked);
+
+    // The part of a line, from its left edge, in which a press toggles the check box.
+    QRect checkColumn(int line) const;
+
+signals:
+    void clickCheck();
+    void mouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos);
+
+public:
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    int checkColumnLineAt(const QMouseEvent* event) const;  // -1 outside the column
+    void toggle(int line);
+};

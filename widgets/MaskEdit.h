@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QLineEdit>
+#include <functional>
+
+#include "MaskText.h"
+
+// A single-line field with an edit mask: a fixed template that typing overwrites
+// character by character, with its own key, mouse and clipboard handling around TMaskText.
+// Qt's inputMask is not used: it deletes on Backspace, drops blanks from text() and cannot
+// take any character per position.
+class TMaskEdit : public QLineEdit {
+    Q_OBJECT
+    Q_PROPERTY(QString editMask READ editMask WRITE setEditMask)
+    Q_PROPERTY(QString editText READ editText WRITE setEditText)
+
+public:
+    // Hooks that see a key before the field does and may change it; a key set to 0 is
+    // swallowed. KeyDown gets every key, KeyPress every character that a key produces.
+    using TKeyDownHook = std::function<void(int& key, Qt::KeyboardModifiers shift)>;
+    using TKeyPressHook = std::function<void(char32_t& key)>;
+
+    explicit TMaskEdit(QWidget* parent = nullptr);
+
+    QString editMask() const { return editMask_; }
+    void setEditMask(const QString& mask);
+
+    // The text as shown, blanks as the mask's blank character.
+    QString editText() const;
+    // Replaces the whole text: nothing at all if equal, otherwise one change, the modified
+    // flag cleared and the first digit selected.
+    void setEditText(const QString& text);
+    // The edit text with blanks as spaces; always as long as the template.
+    QString plainText() const;
+    // Set by typing and cutting, cleared when the text is written as a whole or pasted.
+    bool modified() const { return model_.Modified(); }
+
+    void setOnKeyDown(TKeyDownHook hook) { onKeyDown_ = std::move(hook); }
+    void setOnKeyPress(TKeyPressHook hook) { onKeyPress_ = std::move(hook); }
+
+    void cutToClipboard();
+    void copyToClipboard() const;
+    void pasteFromClipboard();
+
+signals:
+    // Once per change of the text, while the code that made the change still runs.
+    void changed();
+
+protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    bool handleKey(int key, Qt::KeyboardModifiers modifiers);
+    void typeCharacter(char32_t ch);
+    void showModel();         // puts the model's text and selection on screen
+    void reportChange();      // shows the change, then tells the listeners
+    std::size_t characterAt(QPoint pos);  // the character under the pointer
+    std::size_t boundaryAt(QPoint pos);  // the character boundary nearest the pointer
+    std::size_t toCharacters(int utf16) const;
+    int toUtf16(std::size_t characters) const;
+
+    QString editMask_;
+    TMaskText model_;
+    TKeyDownHook onKeyDown_;
+    TKeyPressHook onKeyPress_;
+    bool dragging_ = false;
+};

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+// The application's title as a desktop platform forms it by default: the program file's
+// name without its folder and without everything from its first "." on, every character
+// after the first in lower case.
+QString ApplicationTitle(const QString& programPath);
+
+// A small modal box with the message and one "OK" button, centred on the screen, with the
+// application title as its caption; returns when the user has closed it.
+void ShowMessage(const QString& text);

@@ -1,0 +1,193 @@
+#include "UMain.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QScrollBar>
+#include <QShortcut>
+#include <stdexcept>
+#include <string>
+
+#include "Anchors.h"
+#include "CheckListBox.h"
+#include "ClassicStyle.h"
+#include "FormScaling.h"
+#include "MaskEdit.h"
+#include "MessageBox.h"
+#include "StatusCodec.h"
+
+TMainForm* MainForm = nullptr;
+
+namespace {
+
+// Fonts by their Windows names first, then Debian fonts with the same line height; the
+// condensed face keeps the longest line texts inside their lists.
+const QStringList kWindowFontFamilies{QStringLiteral("MS Sans Serif"),
+                                      QStringLiteral("DejaVu Sans Condensed"),
+                                      QStringLiteral("DejaVu Sans")};
+constexpr int kWindowFontHeight = 11;  // character height in pixels: 8 pt at 96 DPI
+const QStringList kFieldFontFamilies{QStringLiteral("Courier New"),
+                                     QStringLiteral("Liberation Mono")};
+constexpr int kFieldFontHeight = 15;  // 11 pt at 96 DPI
+constexpr int kScrollStep = 8;        // pixels per click on a scroll bar arrow
+
+QFont FontOf(const QStringList& families, int pixelHeight) {
+    QFont font;
+    font.setFamilies(families);
+    font.setPixelSize(pixelHeight);
+    return font;
+}
+
+// A byte's list as the codec sees it. A line the list does not have is an error, which
+// the codec reports like any other.
+class TListFlags final : public status::IFlagList {
+public:
+    TListFlags() = default;
+    explicit TListFlags(TCheckListBox* list) : list_(list) {}
+    bool Checked(int line) const override { return list_->checked(Existing(line)); }
+    void SetChecked(int line, bool checked) override {
+        list_->setChecked(Existing(line), checked);
+    }
+
+private:
+    int Existing(int line) const {
+        if (line < 0 || line >= list_->count())
+            throw std::out_of_range("List index out of bounds (" + std::to_string(line) + ")");
+        return line;
+    }
+    TCheckListBox* list_ = nullptr;
+};
+
+struct TByteFlags {
+    explicit TByteFlags(const std::array<TCheckListBox*, status::kByteCount>& lists) {
+        for (std::size_t i = 0; i < lists.size(); ++i) {
+            flags[i] = TListFlags(lists[i]);
+            targets[i] = &flags[i];
+            sources[i] = &flags[i];
+        }
+    }
+    TByteFlags(const TByteFlags&) = delete;  // the pointers below point into this object
+    TByteFlags& operator=(const TByteFlags&) = delete;
+
+    std::array<TListFlags, status::kByteCount> flags;
+    std::array<status::IFlagList*, status::kByteCount> targets{};
+    std::array<const status::IFlagList*, status::kByteCount> sources{};
+};
+
+void ShowConversionError(const std::string& message) {
+    ShowMessage(QString::fromStdString(message));
+}
+
+}  // namespace
+
+TMainForm::TMainForm(QWidget* parent, int screenDpi) : QWidget(parent) {
+    setupUi(this);
+    setBackgroundRole(QPalette::Button);
+    setAutoFillBackground(true);
+
+    auto* classic = new TClassicStyle();
+    classic->setParent(this);
+    QScrollBar* scrollBar = ScrollBox1->verticalScrollBar();
+    scrollBar->setStyle(classic);
+    scrollBar->setSingleStep(kScrollStep);
+    for (TCheckListBox* list : findChildren<TCheckListBox*>()) {
+        list->setStyle(classic);
+        list->installEventFilter(this);
+    }
+
+    fillLists();
+    applyFonts(screenDpi > 0 ? screenDpi : logicalDpiY());
+    Label2->adjustSize();  // a label is as wide as its caption in whatever font it got
+    new TAnchors(this);
+
+    connect(Button1, &QPushButton::clicked, this, &TMainForm::Button1Click);
+    // Escape presses the close button unless the focused control keeps Escape for itself.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, Button1,
+            &QPushButton::click);
+    MaskEdit1->setOnKeyDown([this](int& key, Qt::KeyboardModifiers shift) {
+        MaskEdit1KeyDown(key, shift);
+    });
+    MaskEdit1->setOnKeyPress([this](char32_t& key) { MaskEdit1KeyPress(key); });
+    connect(MaskEdit1, &TMaskEdit::changed, this, &TMainForm::MaskEdit1Change);
+    for (TCheckListBox* list : {CheckListBox1, CheckListBox2, CheckListBox3, CheckListBox4,
+                                CheckListBox5, CheckListBox6})
+        connect(list, &TCheckListBox::clickCheck, this, &TMainForm::CheckListBox1ClickCheck);
+    connect(CheckListBox1, &TCheckListBox::mouseUp, this, &TMainForm::CheckListBox1MouseUp);
+
+    MaskEdit1->setFocus();
+    FormCreate();
+}
+
+void TMainForm::fillLists() {
+    const std::array<TCheckListBox*, status::kByteCount> lists{
+        CheckListBox1, CheckListBox2, CheckListBox3, CheckListBox4, CheckListBox5, CheckListBox6};
+    for (int n = 1; n <= status::kByteCount; ++n) {
+        QStringList texts;
+        for (const std::string_view line : status::StatusLayout(n).lines)
+            texts << QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+        lists[static_cast<std::size_t>(n - 1)]->setLines(texts);
+    }
+}
+
+void TMainForm::applyFonts(int screenDpi) {
+    using namespace formscaling;
+    const QFont windowFont =
+        FontOf(kWindowFontFamilies, ScaledFontHeight(kWindowFontHeight, screenDpi));
+    setFont(windowFont);
+    MaskEdit1->setFont(FontOf(kFieldFontFamilies, ScaledFontHeight(kFieldFontHeight, screenDpi)));
+
+    const TGeometryScale scale = GeometryScale(QFontMetrics(windowFont).height());
+    if (scale.IsIdentity()) return;
+    const auto scaled = [scale](const QRect& r) {
+        return QRect(scale(r.x()), scale(r.y()), scale(r.width()), scale(r.height()));
+    };
+    for (QWidget* control : findChildren<QWidget*>())
+        if (control->property("anchors").isValid()) control->setGeometry(scaled(control->geometry()));
+    ScrollBox1Contents->setMinimumHeight(scale(ScrollBox1Contents->minimumHeight()));
+    ScrollBox1Contents->resize(scale(ScrollBox1Contents->width()),
+                               scale(ScrollBox1Contents->height()));
+    resize(scale(width()), scale(height()));
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    // A list that receives the focus is scrolled into view, however the focus came.
+    if (event->type() == QEvent::FocusIn)
+        if (auto* list = qobject_cast<TCheckListBox*>(watched))
+            ScrollBox1->ensureWidgetVisible(list, 0, 0);
+    return QWidget::eventFilter(watched, event);
+}
+
+void TMainForm::FormCreate() {
+    ByteBoxes = {CheckListBox1, CheckListBox2, CheckListBox3,
+                 CheckListBox4, CheckListBox5, CheckListBox6};
+}
+
+void TMainForm::Button1Click() { close(); }
+
+void TMainForm::MaskEdit1KeyDown(int& key, Qt::KeyboardModifiers) {
+    // The template has no position to delete: refuse the deleting keys whatever the modifiers.
+    if (key == Qt::Key_Backspace || key == Qt::Key_Delete) key = 0;
+}
+
+void TMainForm::MaskEdit1KeyPress(char32_t& key) {
+    if (key >= U'a' && key <= U'z') key = key - U'a' + U'A';
+    const bool hexDigit = (key >= U'0' && key <= U'9') || (key >= U'A' && key <= U'F');
+    if (!hexDigit) key = U'0';
+}
+
+void TMainForm::MaskEdit1Change() {
+    TByteFlags bytes(ByteBoxes);
+    status::ReadStatusText(MaskEdit1->plainText().toStdU32String(), bytes.targets,
+                           ShowConversionError);
+}
+
+void TMainForm::CheckListBox1ClickCheck() {
+    const TByteFlags bytes(ByteBoxes);
+    const std::u32string text = status::WriteStatusText(bytes.sources, ShowConversionError);
+    MaskEdit1->setEditText(QString::fromStdU32String(text));
+}
+
+void TMainForm::CheckListBox1MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, QPoint) {
+    // No line of this list stays highlighted after a click: the selection and the current
+    // line both go, so the next arrow key starts from the top.
+    if (auto* list = qobject_cast<QAbstractItemView*>(sender())) list->selectionModel()->clear();
+}
