@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The text rules of a masked edit field, without any toolkit: the template, the caret and
 // selection, typing with overwrite, cut and paste. Texts are UTF-32, one element per
@@ -35,9 +36,14 @@ public:
     // Last digit position < pos, or Length() if none.
     std::size_t DigitBefore(std::size_t pos) const;
 
-    // The template filled from a value: a short value is right-aligned (with "!") or
-    // left-aligned, missing digit positions are blank, literal positions hold their
-    // literal, extra characters are dropped. A space at a digit position stays a space.
+    // The template filled from a value. A value of exactly Length() characters is taken
+    // position by position. Any other value fills the digit positions in order; a value
+    // character that meets a literal position equal to it, or a space that does, stands
+    // for that literal. A value that fits is right-aligned with "!" (left-aligned
+    // otherwise), missing digit positions are blank; of a value that does not fit, the
+    // characters beyond the end are dropped. Literal positions always hold their literal,
+    // characters are taken as they are (no case conversion), a space at a digit position
+    // stays a space.
     std::u32string Apply(std::u32string_view value) const;
 
 private:
@@ -46,8 +52,9 @@ private:
         char32_t literal = 0;
         int caseMode = 0;  // 0 none, 1 upper, -1 lower
     };
+    // Reads the template part and returns where it ends (at the first unescaped ";").
     std::u32string_view::size_type Parse(std::u32string_view mask);
-    std::basic_string<TPosition> positions_;
+    std::vector<TPosition> positions_;
     char32_t blank_ = U'_';
     bool rightAligned_ = false;
 };
@@ -109,6 +116,8 @@ public:
 private:
     void SetCaret(std::size_t pos);  // one-character selection, or none behind the end
     bool BlankSelection();           // true when the text changed
+    // A one-character selection has no free end yet: the end away from the move is fixed.
+    void OrientFor(bool leftward);
 
     TEditMask mask_;
     std::u32string text_;

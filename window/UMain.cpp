@@ -29,6 +29,9 @@ const QStringList kFieldFontFamilies{QStringLiteral("Courier New"),
                                      QStringLiteral("Liberation Mono")};
 constexpr int kFieldFontHeight = 15;  // 11 pt at 96 DPI
 constexpr int kScrollStep = 8;        // pixels per click on a scroll bar arrow
+// Where the window opens on the screen; a form description gives a top-level widget only
+// its size.
+constexpr QPoint kDesignedPosition{338, 205};
 
 QFont FontOf(const QStringList& families, int pixelHeight) {
     QFont font;
@@ -81,6 +84,7 @@ void ShowConversionError(const std::string& message) {
 
 TMainForm::TMainForm(QWidget* parent, int screenDpi) : QWidget(parent) {
     setupUi(this);
+    move(kDesignedPosition);
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
 
@@ -98,6 +102,9 @@ TMainForm::TMainForm(QWidget* parent, int screenDpi) : QWidget(parent) {
     applyFonts(screenDpi > 0 ? screenDpi : logicalDpiY());
     Label2->adjustSize();  // a label is as wide as its caption in whatever font it got
     new TAnchors(this);
+    // Only now, with the anchors taken from the designed sizes, do the scroll box's contents
+    // start following its width.
+    ScrollBox1->setWidgetResizable(true);
 
     connect(Button1, &QPushButton::clicked, this, &TMainForm::Button1Click);
     // Escape presses the close button unless the focused control keeps Escape for itself.
