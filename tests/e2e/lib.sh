@@ -17,7 +17,7 @@ trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 start_x() {
-    for tool in Xvfb xdotool import convert xclip; do
+    for tool in Xvfb xdotool xprop import convert xclip; do
         command -v "$tool" >/dev/null || fail "$tool is missing: run tools/deps"
     done
     # -displayfd picks a free display number, so tests can run side by side.
