@@ -43,6 +43,18 @@ sleep 0.3
 text=$(field_text)
 [ "$text" = "E5 00 00 00 00 00" ] || fail "the field reads '$text'"
 
+# The wheel over a list scrolls the box that holds the lists; the lines themselves stay.
+import -window "$window" "$work/before.png"
+xdotool mousemove --window "$window" 250 "$(box_centre_y 4)" click 5
+sleep 0.3
+import -window "$window" "$work/after.png"
+# Only the lists are compared: the field's caret blinks.
+for shot in before after; do
+    convert "$work/$shot.png" -crop "400x150+$LIST1_X+$LIST1_Y" +repage "$work/$shot-lists.png"
+done
+moved=$(compare -metric AE "$work/before-lists.png" "$work/after-lists.png" null: 2>&1 || true)
+[ "${moved%% *}" != "0" ] || fail "the wheel over a list did not scroll the box"
+
 xdotool key Escape
 expect_exit 0
 echo "PASS"
