@@ -5,7 +5,8 @@ start_x
 start_app "$1"
 [ "$(xdotool getwindowname "$window")" = "$CAPTION" ] || fail "caption: $(xdotool getwindowname "$window")"
 # The window carries the program's own icon, which a taskbar or window list shows.
-xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (' || fail "the window has no icon"
+icon=$(xprop -id "$window" _NET_WM_ICON)
+[[ "$icon" == *"Icon ("* ]] || fail "the window has no icon: $icon"
 xdotool key Escape
 expect_exit 0
 echo "PASS"

@@ -50,3 +50,16 @@ expect_exit() {
     app_pid=""
     [ "$status" -eq "$1" ] || fail "exit code $status, expected $1"
 }
+
+# Repeats a command until it prints the expected text: the program draws asynchronously.
+# Usage: eventually EXPECTED COMMAND...; prints what the command last printed.
+eventually() {
+    local expected=$1 got=""
+    shift
+    for _ in $(seq 50); do
+        got=$("$@" 2>/dev/null || true)
+        [ "$got" = "$expected" ] && break
+        sleep 0.1
+    done
+    echo "$got"
+}

@@ -32,28 +32,32 @@ field_text() {
 start_x
 start_app "$1"
 
-[ "$(ticked_lines)" = "" ] || fail "lines ticked at the start: $(ticked_lines)"
+got=$(ticked_lines)
+[ "$got" = "" ] || fail "lines ticked at the start: '$got'"
 xdotool type --delay 50 a5
-sleep 0.3
-[ "$(ticked_lines)" = "0257" ] || fail "after typing A5 the ticked lines are '$(ticked_lines)'"
+got=$(eventually 0257 ticked_lines)
+[ "$got" = "0257" ] || fail "after typing A5 the ticked lines are '$got'"
 
 xdotool mousemove --window "$window" "$box_centre_x" "$(box_centre_y 1)" click 1
-sleep 0.3
-[ "$(ticked_lines)" = "01257" ] || fail "after the click the ticked lines are '$(ticked_lines)'"
-text=$(field_text)
+got=$(eventually 01257 ticked_lines)
+[ "$got" = "01257" ] || fail "after the click the ticked lines are '$got'"
+text=$(eventually "E5 00 00 00 00 00" field_text)
 [ "$text" = "E5 00 00 00 00 00" ] || fail "the field reads '$text'"
 
 # The wheel over a list scrolls the box that holds the lists; the lines themselves stay.
 import -window "$window" "$work/before.png"
 xdotool mousemove --window "$window" 250 "$(box_centre_y 4)" click 5
-sleep 0.3
-import -window "$window" "$work/after.png"
 # Only the lists are compared: the field's caret blinks.
-for shot in before after; do
-    convert "$work/$shot.png" -crop "400x150+$LIST1_X+$LIST1_Y" +repage "$work/$shot-lists.png"
-done
-moved=$(compare -metric AE "$work/before-lists.png" "$work/after-lists.png" null: 2>&1 || true)
-[ "${moved%% *}" != "0" ] || fail "the wheel over a list did not scroll the box"
+lists_moved() {
+    import -window "$window" "$work/after.png"
+    for shot in before after; do
+        convert "$work/$shot.png" -crop "400x150+$LIST1_X+$LIST1_Y" +repage "$work/$shot-lists.png"
+    done
+    local pixels
+    pixels=$(compare -metric AE "$work/before-lists.png" "$work/after-lists.png" null: 2>&1 || true)
+    [ "${pixels%% *}" != "0" ] && echo moved
+}
+[ "$(eventually moved lists_moved)" = moved ] || fail "the wheel over a list did not scroll the box"
 
 xdotool key Escape
 expect_exit 0
