@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 
@@ -14,7 +15,7 @@ QString ApplicationTitle(const QString& programPath) {
     return name.left(1) + name.mid(1).toLower();
 }
 
-void ShowMessage(const QString& text) {
+void ShowMessage(const QString& text, QWidget* window) {
     // Without a parent the box is application-modal and centred on the screen.
     QMessageBox box;
     box.setWindowTitle(ApplicationTitle(QCoreApplication::applicationFilePath()));
@@ -29,5 +30,8 @@ void ShowMessage(const QString& text) {
         if (const QScreen* screen = QGuiApplication::primaryScreen())
             label->setMaximumWidth(screen->availableGeometry().width() / 2);
     }
+    const QPointer<QWidget> owner = window;
     box.exec();
+    // Typing goes on where it was, even where no window manager hands the focus back.
+    if (owner && owner->isVisible()) owner->activateWindow();
 }

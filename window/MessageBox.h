@@ -7,6 +7,9 @@
 // after the first in lower case.
 QString ApplicationTitle(const QString& programPath);
 
+class QWidget;
+
 // A small modal box with the message and one "OK" button, centred on the screen, with the
-// application title as its caption; returns when the user has closed it.
-void ShowMessage(const QString& text);
+// application title as its caption; returns when the user has closed it, with `window`
+// (when given) active again.
+void ShowMessage(const QString& text, QWidget* window = nullptr);

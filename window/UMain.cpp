@@ -76,10 +76,6 @@ struct TByteFlags {
     std::array<const status::IFlagList*, status::kByteCount> sources{};
 };
 
-void ShowConversionError(const std::string& message) {
-    ShowMessage(QString::fromStdString(message));
-}
-
 }  // namespace
 
 TMainForm::TMainForm(QWidget* parent, int screenDpi) : QWidget(parent) {
@@ -93,7 +89,7 @@ TMainForm::TMainForm(QWidget* parent, int screenDpi) : QWidget(parent) {
     QScrollBar* scrollBar = ScrollBox1->verticalScrollBar();
     scrollBar->setStyle(classic);
     scrollBar->setSingleStep(kScrollStep);
-    for (TCheckListBox* list : findChildren<TCheckListBox*>()) {
+    for (TCheckListBox* list : byteLists()) {
         list->setStyle(classic);
         list->installEventFilter(this);
     }
@@ -115,8 +111,7 @@ TMainForm::TMainForm(QWidget* parent, int screenDpi) : QWidget(parent) {
     });
     MaskEdit1->setOnKeyPress([this](char32_t& key) { MaskEdit1KeyPress(key); });
     connect(MaskEdit1, &TMaskEdit::changed, this, &TMainForm::MaskEdit1Change);
-    for (TCheckListBox* list : {CheckListBox1, CheckListBox2, CheckListBox3, CheckListBox4,
-                                CheckListBox5, CheckListBox6})
+    for (TCheckListBox* list : byteLists())
         connect(list, &TCheckListBox::clickCheck, this, &TMainForm::CheckListBox1ClickCheck);
     connect(CheckListBox1, &TCheckListBox::mouseUp, this, &TMainForm::CheckListBox1MouseUp);
 
@@ -124,9 +119,13 @@ TMainForm::TMainForm(QWidget* parent, int screenDpi) : QWidget(parent) {
     FormCreate();
 }
 
+std::array<TCheckListBox*, status::kByteCount> TMainForm::byteLists() const {
+    return {CheckListBox1, CheckListBox2, CheckListBox3,
+            CheckListBox4, CheckListBox5, CheckListBox6};
+}
+
 void TMainForm::fillLists() {
-    const std::array<TCheckListBox*, status::kByteCount> lists{
-        CheckListBox1, CheckListBox2, CheckListBox3, CheckListBox4, CheckListBox5, CheckListBox6};
+    const auto lists = byteLists();
     for (int n = 1; n <= status::kByteCount; ++n) {
         QStringList texts;
         for (const std::string_view line : status::StatusLayout(n).lines)
@@ -163,10 +162,13 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void TMainForm::FormCreate() {
-    ByteBoxes = {CheckListBox1, CheckListBox2, CheckListBox3,
-                 CheckListBox4, CheckListBox5, CheckListBox6};
+status::TMessageReceiver TMainForm::conversionErrors() {
+    return [this](const std::string& message) {
+        ShowMessage(QString::fromStdString(message), this);
+    };
 }
+
+void TMainForm::FormCreate() { ByteBoxes = byteLists(); }
 
 void TMainForm::Button1Click() { close(); }
 
@@ -184,12 +186,12 @@ void TMainForm::MaskEdit1KeyPress(char32_t& key) {
 void TMainForm::MaskEdit1Change() {
     TByteFlags bytes(ByteBoxes);
     status::ReadStatusText(MaskEdit1->plainText().toStdU32String(), bytes.targets,
-                           ShowConversionError);
+                           conversionErrors());
 }
 
 void TMainForm::CheckListBox1ClickCheck() {
     const TByteFlags bytes(ByteBoxes);
-    const std::u32string text = status::WriteStatusText(bytes.sources, ShowConversionError);
+    const std::u32string text = status::WriteStatusText(bytes.sources, conversionErrors());
     MaskEdit1->setEditText(QString::fromStdU32String(text));
 }
 

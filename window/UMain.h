@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <array>
 
-#include "StatusLayout.h"
+#include "StatusCodec.h"
 #include "ui_UMain.h"
 
 class TCheckListBox;
@@ -28,7 +28,11 @@ private:
     void MaskEdit1KeyDown(int& key, Qt::KeyboardModifiers shift);
     void MaskEdit1KeyPress(char32_t& key);
 
+    // The form's six lists in status byte order.
+    std::array<TCheckListBox*, status::kByteCount> byteLists() const;
     void applyFonts(int screenDpi);
+    // Shows a conversion error in the message box, then gives the focus back to this window.
+    status::TMessageReceiver conversionErrors();
     void fillLists();
     bool eventFilter(QObject* watched, QEvent* event) override;
 

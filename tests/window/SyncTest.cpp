@@ -1,3 +1,4 @@
+#include <QClipboard>
 #include <QSignalSpy>
 
 #include "FormFixture.h"
@@ -84,6 +85,18 @@ private slots:
                                               "'$x3' is not a valid integer value",
                                               "'$Ж5' is not a valid integer value"}));
         QCOMPARE(f.ticks(), QStringLiteral("FF 02 FF 04 FF 06"));
+    }
+
+    void typingGoesOnAfterAMessageBox() {
+        TFormFixture f;
+        TMessageCatcher messages;
+        QApplication::clipboard()->setText(QStringLiteral("G"));
+        QTest::keyClick(f.field(), Qt::Key_Insert, Qt::ShiftModifier);
+        QCOMPARE(messages.texts, QStringList{"'$ 0' is not a valid integer value"} +
+                                     QStringList{"'$G0' is not a valid integer value"});
+        QTRY_COMPARE(QApplication::focusWidget(), f.field());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_5);
+        QCOMPARE(f.field()->editText(), QStringLiteral("G5 00 00 00 00 00"));
     }
 
     void aTickReplacesTheTextOfAFailedByte() {
