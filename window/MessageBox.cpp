@@ -2,12 +2,27 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+
+namespace {
+
+// QMessageBox fixes its final size only while it is being shown, after Qt has placed it, so
+// it is centred again at that point, before it appears.
+class TCentredMessageBox : public QMessageBox {
+protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen()->availableGeometry().center());
+        move(frame.topLeft());
+    }
+};
+
+}  // namespace
 
 QString ApplicationTitle(const QString& programPath) {
     QString name = QFileInfo(programPath).fileName();
@@ -16,8 +31,9 @@ QString ApplicationTitle(const QString& programPath) {
 }
 
 void ShowMessage(const QString& text, QWidget* window) {
-    // Without a parent the box is application-modal and centred on the screen.
-    QMessageBox box;
+    // Without a parent the box is application-modal; it opens on the window's screen.
+    TCentredMessageBox box;
+    if (window) box.setScreen(window->screen());
     box.setWindowTitle(ApplicationTitle(QCoreApplication::applicationFilePath()));
     box.setIcon(QMessageBox::NoIcon);
     box.setTextFormat(Qt::PlainText);
@@ -27,8 +43,7 @@ void ShowMessage(const QString& text, QWidget* window) {
     box.setEscapeButton(ok);
     if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
         label->setWordWrap(true);
-        if (const QScreen* screen = QGuiApplication::primaryScreen())
-            label->setMaximumWidth(screen->availableGeometry().width() / 2);
+        label->setMaximumWidth(box.screen()->availableGeometry().width() / 2);
     }
     const QPointer<QWidget> owner = window;
     box.exec();
