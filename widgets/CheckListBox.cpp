@@ -6,7 +6,7 @@
 
 namespace {
 
-// Spare pixels right of the check box that still count as a press on the box.
+// Pixels beyond the check box's width that still count as a press on the box.
 constexpr int kCheckColumnSpare = 2;
 
 // A line is exactly one line of text high, so that all lines of a byte fit without scrolling.
@@ -61,7 +61,7 @@ QRect TCheckListBox::checkColumn(int line) const {
     option.features |= QStyleOptionViewItem::HasCheckIndicator;
     const QRect box = style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, this);
     QRect column = option.rect;
-    column.setRight(box.right() + kCheckColumnSpare);
+    column.setWidth(box.width() + kCheckColumnSpare);
     return column;
 }
 

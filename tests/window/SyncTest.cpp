@@ -147,7 +147,7 @@ private slots:
         const QRect box =
             list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
         QCOMPARE(column.left(), option.rect.left());
-        QCOMPARE(column.right(), box.right() + 2);
+        QCOMPARE(column.width(), box.width() + 2);
 
         QTest::mousePress(list->viewport(), Qt::LeftButton, {}, QPoint(column.right(), column.center().y()));
         QVERIFY(list->checked(4));  // before the release
