@@ -60,9 +60,8 @@ void TMaskEdit::setEditText(const QString& text) {
 QString TMaskEdit::plainText() const { return QString::fromStdU32String(model_.PlainText()); }
 
 void TMaskEdit::cutToClipboard() {
-    const std::u32string selected = model_.SelectedText();
-    if (selected.empty()) return;
-    QGuiApplication::clipboard()->setText(QString::fromStdU32String(selected));
+    if (model_.SelLength() == 0) return;
+    copyToClipboard();
     model_.Cut([this] { reportChange(); });
     showModel();
 }

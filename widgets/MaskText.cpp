@@ -177,16 +177,18 @@ void TMaskText::SetCaret(std::size_t pos) {
     cursor_ = std::min(anchor_ + 1, mask_.Length());
 }
 
-bool TMaskText::BlankSelection() {
-    bool changed = false;
-    const std::size_t end = SelStart() + SelLength();
-    for (std::size_t pos = SelStart(); pos < end; ++pos) {
+void TMaskText::BlankSelection(const TChangeFn& changed) {
+    const std::size_t start = SelStart();
+    const std::size_t end = start + SelLength();
+    bool blanked = false;
+    for (std::size_t pos = start; pos < end; ++pos) {
         if (mask_.IsDigit(pos) && text_[pos] != mask_.BlankChar()) {
             text_[pos] = mask_.BlankChar();
-            changed = true;
+            blanked = true;
         }
     }
-    return changed;
+    SetCaret(mask_.DigitAtOrAfter(start));
+    if (blanked && changed) changed();
 }
 
 void TMaskText::OrientFor(bool leftward) {
@@ -264,11 +266,8 @@ void TMaskText::DragTo(std::size_t boundary) {
 
 void TMaskText::Type(char32_t ch, const TChangeFn& changed) {
     if (SelLength() > 1) {
-        const std::size_t first = mask_.DigitAtOrAfter(SelStart());
-        const bool blanked = BlankSelection();
         modified_ = true;
-        SetCaret(first);
-        if (blanked && changed) changed();
+        BlankSelection(changed);
     }
     const std::size_t pos = SelStart();
     if (pos >= mask_.Length()) return;
@@ -287,11 +286,8 @@ void TMaskText::Type(char32_t ch, const TChangeFn& changed) {
 std::u32string TMaskText::Cut(const TChangeFn& changed) {
     if (SelLength() == 0) return {};
     std::u32string cut = SelectedText();
-    const std::size_t next = mask_.DigitAtOrAfter(SelStart());
-    const bool blanked = BlankSelection();
     modified_ = true;
-    SetCaret(next);
-    if (blanked && changed) changed();
+    BlankSelection(changed);
     return cut;
 }
 
@@ -304,10 +300,7 @@ void TMaskText::Paste(std::u32string_view clip, const TChangeFn& changed) {
     if (clip.empty()) return;
     modified_ = false;
     std::size_t pos = SelStart();
-    if (BlankSelection()) {
-        SetCaret(mask_.DigitAtOrAfter(pos));
-        if (changed) changed();
-    }
+    BlankSelection(changed);
     const std::u32string before = text_;
     for (std::size_t used = 0; used < clip.size() && pos < mask_.Length(); ++pos) {
         const char32_t ch = IsControl(clip[used]) ? U' ' : clip[used];

@@ -115,7 +115,9 @@ public:
 
 private:
     void SetCaret(std::size_t pos);  // one-character selection, or none behind the end
-    bool BlankSelection();           // true when the text changed
+    // Blanks the digit positions of the selection, puts the caret on its first digit
+    // position, and reports the change if the text changed.
+    void BlankSelection(const TChangeFn& changed);
     // A one-character selection has no free end yet: the end away from the move is fixed.
     void OrientFor(bool leftward);
 

@@ -1,4 +1,5 @@
-# Shared by the real-window tests: a private X server and the program running in it.
+# Shared by the real-window tests and tools/screenshot: a private X server and the program
+# running in it.
 set -euo pipefail
 
 readonly CAPTION='Состояние регистратора'
