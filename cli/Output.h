@@ -13,6 +13,8 @@ public:
     virtual ~IOutput() = default;
     // Called with whole records (complete lines of complete UTF-8 characters).
     virtual void Write(std::string_view text) = 0;
+    // A terminal shows standard output and error as one stream, in the order written.
+    virtual bool IsTerminal() const { return false; }
 };
 
 class IInput {

@@ -41,6 +41,7 @@ public:
     }
 
     bool AllDecoded() const { return allDecoded_; }
+    void Flush() { report_.Flush(); }
 
 private:
     // One value per line; a line may be longer than any buffer, so the scanner is fed
@@ -48,7 +49,11 @@ private:
     void Stream(IInput& input, TOrigin origin, const std::string& name) {
         buffer_.resize(kChunk);
         bool lineOpen = false;
-        while (const std::size_t size = input.Read(buffer_.data(), buffer_.size())) {
+        while (true) {
+            // A person typing at a terminal sees each answer before typing the next line.
+            report_.Flush();
+            const std::size_t size = input.Read(buffer_.data(), buffer_.size());
+            if (size == 0) break;
             const char* at = buffer_.data();
             const char* const end = at + size;
             while (at < end) {
@@ -79,6 +84,7 @@ private:
     }
 
     void Complain(const std::string& path, const std::string& error) {
+        report_.Flush();
         const std::string name = path == "-" ? "стандартный ввод" : "«" + Printable(path) + "»";
         system_.Err().Write("fpstatus-decode: " + name + ": " + error + "\n");
         allDecoded_ = false;
@@ -128,6 +134,7 @@ int RunDecode(const std::vector<std::string>& args, ISystem& system) {
     } else {
         decoder.File("-");
     }
+    decoder.Flush();
     return decoder.AllDecoded() ? kExitDecoded : kExitNotDecoded;
 }
 

@@ -1,5 +1,7 @@
 #include "Report.h"
 
+#include <charconv>
+
 #include "SafeText.h"
 
 namespace decode {
@@ -37,6 +39,37 @@ std::string DescribeAll(const std::vector<TRun>& runs) {
 
 std::string Tick(bool set) {
     return set ? "[x] " : "[ ] ";
+}
+
+void AppendNumber(std::string& out, std::uint64_t n) {
+    char digits[24];
+    const auto end = std::to_chars(std::begin(digits), std::end(digits), n).ptr;
+    out.append(digits, end);
+}
+
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+void AppendHex(std::string& out, std::uint8_t byte) {
+    const char digits[2] = {kHexDigits[byte >> 4], kHexDigits[byte & 0xF]};
+    out.append(digits, 2);
+}
+
+void AppendBinary(std::string& out, std::uint8_t byte) {
+    char digits[8];
+    for (int bit = 0; bit < 8; ++bit) digits[7 - bit] = (byte >> bit) & 1 ? '1' : '0';
+    out.append(digits, 8);
+}
+
+std::string OriginPrefix(const TOrigin& origin) {
+    switch (origin.kind) {
+        case TOrigin::EKind::Argument:
+            return "аргумент ";
+        case TOrigin::EKind::StandardInput:
+            return "строка ";
+        case TOrigin::EKind::File:
+            return Printable(origin.file) + ", строка ";
+    }
+    return {};
 }
 
 }  // namespace
@@ -78,136 +111,182 @@ std::string_view ReasonName(EReason reason) {
 }
 
 std::string DescribeOrigin(const TOrigin& origin) {
-    const std::string number = std::to_string(origin.number);
-    switch (origin.kind) {
-        case TOrigin::EKind::Argument:
-            return "аргумент " + number;
-        case TOrigin::EKind::StandardInput:
-            return "строка " + number;
-        case TOrigin::EKind::File:
-            return Printable(origin.file) + ", строка " + number;
-    }
-    return {};
+    std::string text = OriginPrefix(origin);
+    AppendNumber(text, origin.number);
+    return text;
 }
 
 TReport::TReport(EFormat format, bool allLines, IOutput& out, IOutput& err)
-    : format_(format), allLines_(allLines), out_(out), err_(err) {
-    for (int n = 1; n <= status::kByteCount; ++n) {
-        const status::TByteLayout& layout = status::StatusLayout(n);
-        const auto b = static_cast<std::size_t>(n - 1);
-        textHeadings_[b] = "Байт " + std::to_string(n) + ". " + std::string(layout.heading) + ": ";
-        jsonHeadings_[b] = "{\"byte\":" + std::to_string(n) + ",\"heading\":";
-        AppendJsonString(jsonHeadings_[b], layout.heading);
-        jsonHeadings_[b] += ",\"hex\":\"";
-        for (int line = 0; line < status::kLineCount; ++line) {
-            const auto l = static_cast<std::size_t>(line);
-            const std::string bit = std::to_string(status::BitOfLine(line));
-            for (const bool set : {false, true}) {
-                std::string& text = textLines_[b][l][set];
-                text = std::string("  ") + (allLines ? Tick(set) : std::string()) + "бит " + bit +
-                       ": " + std::string(layout.lines[l]) + "\n";
-                std::string& json = jsonLines_[b][l][set];
-                json = "{\"bit\":" + bit;
-                if (allLines) json += set ? ",\"set\":true" : ",\"set\":false";
-                json += ",\"text\":";
-                AppendJsonString(json, layout.lines[l]);
-                json += "}";
-            }
-        }
+    : format_(format), allLines_(allLines), out_(out), err_(err) {}
+
+const std::string& TReport::Block(std::size_t byteIndex, std::uint8_t value) {
+    std::string& block = blocks_[byteIndex][value];
+    if (!made_[byteIndex][value]) {
+        block = MakeBlock(byteIndex, value);
+        made_[byteIndex].set(value);
     }
+    return block;
+}
+
+std::string TReport::MakeBlock(std::size_t byteIndex, std::uint8_t value) const {
+    std::string block;
+    if (value == 0 && !allLines_) return block;
+    const int byteNumber = static_cast<int>(byteIndex) + 1;
+    const status::TByteLayout& layout = status::StatusLayout(byteNumber);
+    if (format_ == EFormat::Text) {
+        block = "Байт " + std::to_string(byteNumber) + ". " + std::string(layout.heading) + ": ";
+        AppendHex(block, value);
+        block += " = ";
+        AppendBinary(block, value);
+        block += '\n';
+    } else {
+        block = "{\"byte\":" + std::to_string(byteNumber) + ",\"heading\":";
+        AppendJsonString(block, layout.heading);
+        block += ",\"hex\":\"";
+        AppendHex(block, value);
+        block += "\",\"binary\":\"";
+        AppendBinary(block, value);
+        block += "\",\"bits\":[";
+    }
+    bool firstBit = true;
+    for (int line = 0; line < status::kLineCount; ++line) {
+        const bool set = (value & status::MaskOfLine(line)) != 0;
+        if (!set && !allLines_) continue;
+        const std::string bit = std::to_string(status::BitOfLine(line));
+        const std::string_view text = layout.lines[static_cast<std::size_t>(line)];
+        if (format_ == EFormat::Text) {
+            block += "  " + (allLines_ ? Tick(set) : std::string()) + "бит " + bit + ": ";
+            block += text;
+            block += '\n';
+        } else {
+            block += (firstBit ? "{\"bit\":" : ",{\"bit\":") + bit;
+            if (allLines_) block += set ? ",\"set\":true" : ",\"set\":false";
+            block += ",\"text\":";
+            AppendJsonString(block, text);
+            block += '}';
+        }
+        firstBit = false;
+    }
+    if (format_ == EFormat::Json) block += "]}";
+    return block;
+}
+
+TReport::~TReport() {
+    Flush();
 }
 
 void TReport::Value(const TOrigin& origin, const TStatusBytes& bytes) {
-    record_.clear();
     if (format_ == EFormat::Text) {
         TextValue(origin, bytes);
     } else {
         JsonValue(origin, bytes);
     }
-    out_.Write(record_);
+    if (batch_.size() >= kBatchSize) Flush();
 }
 
 void TReport::Failure(const TOrigin& origin, const TScanResult& result) {
-    record_.clear();
     if (format_ == EFormat::Text) {
-        record_ = "fpstatus-decode: " + DescribeOrigin(origin) + ": " + Explain(result) + "\n";
-        err_.Write(record_);
+        errors_ += "fpstatus-decode: ";
+        TextOrigin(origin, errors_);
+        errors_ += ": ";
+        errors_ += Explain(result);
+        errors_ += '\n';
+        // On a terminal both streams read in the order of the input; elsewhere the errors
+        // wait for the next batch like the values do.
+        if (out_.IsTerminal() || errors_.size() >= kBatchSize) Flush();
         return;
     }
     JsonOrigin(origin);
-    record_ += ",\"error\":";
-    AppendJsonString(record_, Explain(result));
-    record_ += ",\"reason\":\"";
-    record_ += ReasonName(result.reason);
-    record_ += "\"}\n";
-    out_.Write(record_);
+    batch_ += ",\"error\":";
+    AppendJsonString(batch_, Explain(result));
+    batch_ += ",\"reason\":\"";
+    batch_ += ReasonName(result.reason);
+    batch_ += "\"}\n";
+    if (batch_.size() >= kBatchSize) Flush();
 }
 
-void TReport::TextValue(const TOrigin& origin, const TStatusBytes& bytes) {
-    record_ += FormatValue(bytes);
-    if (origin.kind != TOrigin::EKind::Argument) record_ += " (" + DescribeOrigin(origin) + ")";
-    record_ += '\n';
-    bool any = false;
-    for (std::size_t b = 0; b < bytes.size(); ++b) {
-        if (bytes[b] == 0 && !allLines_) continue;
-        any = true;
-        record_ += textHeadings_[b];
-        record_ += FormatByte(bytes[b]);
-        record_ += " = ";
-        record_ += FormatBinary(bytes[b]);
-        record_ += '\n';
-        for (std::size_t l = 0; l < status::kLineCount; ++l) {
-            const bool set = LineSet(bytes, static_cast<int>(b) + 1, static_cast<int>(l));
-            if (set || allLines_) record_ += textLines_[b][l][set];
-        }
+void TReport::Flush() {
+    if (!batch_.empty()) out_.Write(batch_);
+    if (!errors_.empty()) err_.Write(errors_);
+    batch_.clear();
+    errors_.clear();
+}
+
+void TReport::Prepare(const TOrigin& origin) {
+    if (origin.kind == preparedKind_ && origin.file == preparedFile_ && !textOrigin_.empty())
+        return;
+    preparedKind_ = origin.kind;
+    preparedFile_ = origin.file;
+    textOrigin_ = OriginPrefix(origin);
+    switch (origin.kind) {
+        case TOrigin::EKind::Argument:
+            jsonOrigin_ = "{\"argument\":";
+            break;
+        case TOrigin::EKind::StandardInput:
+            jsonOrigin_ = "{\"input\":\"-\",\"line\":";
+            break;
+        case TOrigin::EKind::File:
+            jsonOrigin_ = "{\"input\":";
+            AppendJsonString(jsonOrigin_, origin.file);
+            jsonOrigin_ += ",\"line\":";
+            break;
     }
-    if (!any) record_ += "Ни один бит не установлен\n";
-    record_ += '\n';
+}
+
+void TReport::TextOrigin(const TOrigin& origin, std::string& out) {
+    Prepare(origin);
+    out += textOrigin_;
+    AppendNumber(out, origin.number);
 }
 
 void TReport::JsonOrigin(const TOrigin& origin) {
-    switch (origin.kind) {
-        case TOrigin::EKind::Argument:
-            record_ += "{\"argument\":";
-            break;
-        case TOrigin::EKind::StandardInput:
-            record_ += "{\"input\":\"-\",\"line\":";
-            break;
-        case TOrigin::EKind::File:
-            record_ += "{\"input\":";
-            AppendJsonString(record_, origin.file);
-            record_ += ",\"line\":";
-            break;
+    Prepare(origin);
+    batch_ += jsonOrigin_;
+    AppendNumber(batch_, origin.number);
+}
+
+void TReport::AppendValue(const TStatusBytes& bytes) {
+    char text[3 * status::kByteCount - 1];
+    for (std::size_t b = 0; b < bytes.size(); ++b) {
+        if (b > 0) text[3 * b - 1] = ' ';
+        text[3 * b] = kHexDigits[bytes[b] >> 4];
+        text[3 * b + 1] = kHexDigits[bytes[b] & 0xF];
     }
-    record_ += std::to_string(origin.number);
+    batch_.append(text, sizeof text);
+}
+
+void TReport::TextValue(const TOrigin& origin, const TStatusBytes& bytes) {
+    AppendValue(bytes);
+    if (origin.kind != TOrigin::EKind::Argument) {
+        batch_ += " (";
+        TextOrigin(origin, batch_);
+        batch_ += ')';
+    }
+    batch_ += '\n';
+    bool any = false;
+    for (std::size_t b = 0; b < bytes.size(); ++b) {
+        const std::string& block = Block(b, bytes[b]);
+        batch_ += block;
+        any = any || !block.empty();
+    }
+    if (!any) batch_ += "Ни один бит не установлен\n";
+    batch_ += '\n';
 }
 
 void TReport::JsonValue(const TOrigin& origin, const TStatusBytes& bytes) {
     JsonOrigin(origin);
-    record_ += ",\"value\":\"";
-    record_ += FormatValue(bytes);
-    record_ += "\",\"bytes\":[";
-    bool firstByte = true;
+    batch_ += ",\"value\":\"";
+    AppendValue(bytes);
+    batch_ += "\",\"bytes\":[";
+    bool first = true;
     for (std::size_t b = 0; b < bytes.size(); ++b) {
-        if (bytes[b] == 0 && !allLines_) continue;
-        if (!firstByte) record_ += ',';
-        firstByte = false;
-        record_ += jsonHeadings_[b];
-        record_ += FormatByte(bytes[b]);
-        record_ += "\",\"binary\":\"";
-        record_ += FormatBinary(bytes[b]);
-        record_ += "\",\"bits\":[";
-        bool firstBit = true;
-        for (std::size_t l = 0; l < status::kLineCount; ++l) {
-            const bool set = LineSet(bytes, static_cast<int>(b) + 1, static_cast<int>(l));
-            if (!set && !allLines_) continue;
-            if (!firstBit) record_ += ',';
-            firstBit = false;
-            record_ += jsonLines_[b][l][set];
-        }
-        record_ += "]}";
+        const std::string& block = Block(b, bytes[b]);
+        if (block.empty()) continue;
+        if (!first) batch_ += ',';
+        first = false;
+        batch_ += block;
     }
-    record_ += "]}\n";
+    batch_ += "]}\n";
 }
 
 }  // namespace decode

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -32,25 +33,43 @@ class TReport {
 public:
     enum class EFormat { Text, Json };
     TReport(EFormat format, bool allLines, IOutput& out, IOutput& err);
+    ~TReport();
+    TReport(const TReport&) = delete;
+    TReport& operator=(const TReport&) = delete;
 
+    // Output is gathered and written in batches, except on a terminal, where each failure
+    // in text form is shown at once, after the values before it.
     void Value(const TOrigin& origin, const TStatusBytes& bytes);
     void Failure(const TOrigin& origin, const TScanResult& result);
+    // Writes what is gathered, as before waiting for more input.
+    void Flush();
 
 private:
     void TextValue(const TOrigin& origin, const TStatusBytes& bytes);
     void JsonValue(const TOrigin& origin, const TStatusBytes& bytes);
+    void AppendValue(const TStatusBytes& bytes);
+    void TextOrigin(const TOrigin& origin, std::string& out);
     void JsonOrigin(const TOrigin& origin);
+    void Prepare(const TOrigin& origin);
 
     EFormat format_;
     bool allLines_;
     IOutput& out_;
     IOutput& err_;
-    std::string record_;
-    // Each line's output prepared once, as a 48-line value is printed a million times.
-    std::array<std::string, status::kByteCount> textHeadings_;
-    std::array<std::string, status::kByteCount> jsonHeadings_;
-    std::array<std::array<std::array<std::string, 2>, status::kLineCount>, status::kByteCount>
-        textLines_, jsonLines_;  // [byte][line][set]
+    static constexpr std::size_t kBatchSize = 64 * 1024;
+    std::string batch_;   // for standard output
+    std::string errors_;  // for standard error
+    // What names the current input, made safe once per file rather than once per line.
+    TOrigin::EKind preparedKind_ = TOrigin::EKind::Argument;
+    std::string preparedFile_;
+    std::string textOrigin_;  // up to the number: "журнал.log, строка "
+    std::string jsonOrigin_;  // up to the number: {"input":"журнал.log","line":
+    // A byte's part of the output for each of its 256 values, made when first needed: a
+    // value is printed a million times, and a byte takes few values in one log.
+    const std::string& Block(std::size_t byteIndex, std::uint8_t value);
+    std::string MakeBlock(std::size_t byteIndex, std::uint8_t value) const;
+    std::array<std::array<std::string, 256>, status::kByteCount> blocks_;
+    std::array<std::bitset<256>, status::kByteCount> made_;
 };
 
 }  // namespace decode

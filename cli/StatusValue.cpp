@@ -24,10 +24,6 @@ std::string FormatBinary(std::uint8_t byte) {
     return text;
 }
 
-bool LineSet(const TStatusBytes& bytes, int byteNumber, int line) {
-    return (bytes.at(static_cast<std::size_t>(byteNumber - 1)) & status::MaskOfLine(line)) != 0;
-}
-
 std::optional<TBitRef> ParseBitRef(std::string_view text) {
     if (text.size() != 3 || text[1] != '.') return std::nullopt;
     const int byteNumber = text[0] - '0';

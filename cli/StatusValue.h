@@ -20,8 +20,6 @@ std::string FormatByte(std::uint8_t byte);
 // Bit 7 first: "00001010".
 std::string FormatBinary(std::uint8_t byte);
 
-bool LineSet(const TStatusBytes& bytes, int byteNumber, int line);
-
 // A line of the lists named as BYTE.BIT, byte 1..kByteCount, bit 0..7 ("1.3").
 struct TBitRef {
     int byteNumber = 1;

@@ -23,95 +23,111 @@ constexpr std::array<std::uint8_t, 256> kKinds = [] {
     return kinds;
 }();
 
-constexpr std::uint8_t NibbleOf(char c) {
-    if (c <= '9') return static_cast<std::uint8_t>(c - '0');
-    if (c <= 'F') return static_cast<std::uint8_t>(c - 'A' + 10);
-    return static_cast<std::uint8_t>(c - 'a' + 10);
+constexpr bool IsWordKind(std::uint8_t kind) {
+    return kind >= kHexDigit && kind <= kX;
 }
+
+constexpr std::uint8_t KindOf(char c) {
+    return kKinds[static_cast<unsigned char>(c)];
+}
+
+constexpr std::array<std::uint8_t, 256> kNibbles = [] {
+    std::array<std::uint8_t, 256> nibbles{};
+    for (int c = '0'; c <= '9'; ++c)
+        nibbles[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(c - '0');
+    for (int c = 'a'; c <= 'f'; ++c)
+        nibbles[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(c - 'a' + 10);
+    for (int c = 'A'; c <= 'F'; ++c)
+        nibbles[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(c - 'A' + 10);
+    return nibbles;
+}();
 
 // More marks than this between two words is not a separator any more.
 constexpr int kMaxMarks = 4;
 
 }  // namespace
 
-void TValueScanner::TText::Append(std::string_view more) {
-    const std::size_t room = kRunTextLimit - std::min(kRunTextLimit, text.size());
-    if (more.size() > room) {
-        cut = true;
-        more = more.substr(0, room);
-    }
-    text += more;
-}
-
-void TValueScanner::TText::Clear() {
-    text.clear();
-    cut = false;
-}
-
 void TValueScanner::Feed(std::string_view text) {
-    for (const char c : text) {
-        const std::uint8_t kind = kKinds[static_cast<unsigned char>(c)];
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    while (at < end) {
         if (inWord_) {
-            if (kind == kHexDigit || kind == kLetter || kind == kX) {
-                WordChar(c, kind);
-                continue;
-            }
+            at = ReadWord(at, end);
+            if (at == end) break;
             EndWord();
         }
-        switch (kind) {
-            case kHexDigit:
-            case kLetter:
-            case kX:
-                StartWord(c);
+        if (!inGroup_) {
+            // Outside a group only the start of a word matters.
+            while (at < end && !IsWordKind(KindOf(*at))) ++at;
+            if (at == end) break;
+            StartWord();
+            continue;
+        }
+        // Inside a group: the gap after its last word, up to the next word or other text.
+        const char* const start = at;
+        std::uint8_t kind = kOther;
+        for (; at < end; ++at) {
+            kind = KindOf(*at);
+            if (kind == kMark) {
+                if (++marks_ > kMaxMarks) break;
+                tie_ = (tie_ << 8) | static_cast<unsigned char>(*at);
+            } else if (kind != kBlank) {
                 break;
-            case kBlank:
-                if (inGroup_) gap_.text.Append({&c, 1});
-                break;
-            case kMark:
-                if (!inGroup_) break;
-                if (++gap_.marks > kMaxMarks) {
-                    CloseGroup();
-                    break;
-                }
-                gap_.tie = (gap_.tie << 8) | static_cast<unsigned char>(c);
-                gap_.text.Append({&c, 1});
-                break;
-            default:
-                if (inGroup_) CloseGroup();
-                break;
+            }
+        }
+        Gap().Append({start, static_cast<std::size_t>(at - start)});
+        if (at == end) break;
+        if (IsWordKind(kind)) {
+            StartWord();
+        } else {
+            CloseGroup();
+            ++at;
         }
     }
 }
 
-void TValueScanner::StartWord(char c) {
+void TValueScanner::StartWord() {
     inWord_ = true;
-    word_.text.Clear();
-    word_.digits = 0;
-    word_.hex = true;
-    word_.prefixed = false;
-    word_.zeroOnly = c == '0';
-    WordChar(c, kKinds[static_cast<unsigned char>(c)]);
+    TWord& word = Word();
+    word.text.Clear();
+    word.digits = 0;
+    word.hex = true;
+    word.prefixed = false;
 }
 
-void TValueScanner::WordChar(char c, std::uint8_t kind) {
-    word_.text.Append({&c, 1});
-    if (!word_.hex) return;
-    if (kind == kHexDigit) {
-        if (word_.digits < kValueDigits) word_.nibbles[word_.digits] = NibbleOf(c);
-        ++word_.digits;
-        word_.zeroOnly = word_.zeroOnly && word_.digits == 1;
-    } else if (kind == kX && word_.zeroOnly && !word_.prefixed) {
-        word_.prefixed = true;
-        word_.zeroOnly = false;
-        word_.digits = 0;
-    } else {
-        word_.hex = false;
+// Reads word characters up to the first other one; returns where it stopped. Works on copies,
+// since a store through a char pointer could change any member as far as the compiler knows.
+const char* TValueScanner::ReadWord(const char* at, const char* end) {
+    TWord& word = Word();
+    const char* const start = at;
+    std::uint64_t digits = word.digits;
+    bool hex = word.hex;
+    for (; at < end; ++at) {
+        const std::uint8_t kind = KindOf(*at);
+        if (kind == kHexDigit) {
+            if (digits < kValueDigits)
+                word.nibbles[digits] = kNibbles[static_cast<unsigned char>(*at)];
+            ++digits;
+        } else if (!IsWordKind(kind)) {
+            break;
+        } else if (hex && kind == kX && !word.prefixed && digits == 1 && word.nibbles[0] == 0) {
+            // Only hex digits so far, and one of them: the word is "0", and this is 0x.
+            word.prefixed = true;
+            digits = 0;
+        } else {
+            hex = false;
+        }
     }
+    word.digits = digits;
+    word.hex = hex;
+    word.text.Append({start, static_cast<std::size_t>(at - start)});
+    return at;
 }
 
 void TValueScanner::EndWord() {
     inWord_ = false;
-    if (!word_.hex || word_.digits == 0) {
+    const TWord& word = Word();
+    if (!word.hex || word.digits == 0) {
         if (inGroup_) CloseGroup();
         return;
     }
@@ -119,43 +135,40 @@ void TValueScanner::EndWord() {
         Join();
     } else {
         inGroup_ = true;
-        std::swap(pending_, word_);
-        pendingGap_.Clear();
+        current_ ^= 1;
+        PendingGap().Clear();
     }
-    gap_.text.Clear();
-    gap_.tie = 0;
-    gap_.marks = 0;
+    Gap().Clear();
+    tie_ = 0;
+    marks_ = 0;
 }
 
-// The word just read follows the group's pending word across gap_.
+// The word just read follows the group's pending word across the gap just read.
 void TValueScanner::Join() {
-    const std::uint32_t tie = gap_.tie;
-    if (!run_.tie || *run_.tie == tie) {
+    if (!run_.tie || *run_.tie == tie_) {
         Commit();
-        run_.tie = tie;
+        run_.tie = tie_;
     } else if (*run_.tie == 0) {
         // From blanks to a mark: the pending word opens the marked run.
         EndRun();
         Commit();
-        run_.tie = tie;
+        run_.tie = tie_;
     } else {
         Commit();
         EndRun();
     }
-    std::swap(pendingGap_, gap_.text);
-    if (run_.words == 0) pendingGap_.Clear();
-    std::swap(pending_, word_);
+    current_ ^= 1;
+    if (run_.words == 0) PendingGap().Clear();
 }
 
 void TValueScanner::Commit() {
-    if (run_.words > 0) run_.text.Append(pendingGap_.text);
-    if (pendingGap_.cut && run_.words > 0) run_.text.cut = true;
-    run_.text.Append(pending_.text.text);
-    run_.text.cut = run_.text.cut || pending_.text.cut;
-    for (std::uint64_t i = 0; i < pending_.digits && run_.digits + i < kValueDigits; ++i)
-        run_.nibbles[run_.digits + i] = pending_.nibbles[i];
-    run_.digits += pending_.digits;
-    run_.unpaired = run_.unpaired || pending_.digits % 2 != 0;
+    const TWord& pending = Pending();
+    if (run_.words > 0) run_.text.Append(PendingGap());
+    run_.text.Append(pending.text);
+    for (std::uint64_t i = 0; i < pending.digits && run_.digits + i < kValueDigits; ++i)
+        run_.nibbles[run_.digits + i] = pending.nibbles[i];
+    run_.digits += pending.digits;
+    run_.unpaired = run_.unpaired || pending.digits % 2 != 0;
     ++run_.words;
 }
 
@@ -164,7 +177,8 @@ void TValueScanner::EndRun() {
         ++runsSeen_;
         if (run_.digits > kValueDigits) {
             if (!tooLong_)
-                tooLong_ = TRun{run_.text.text, run_.text.cut, run_.digits, run_.unpaired};
+                tooLong_ =
+                    TRun{std::string(run_.text.View()), run_.text.cut, run_.digits, run_.unpaired};
         } else if (run_.digits == kValueDigits && !run_.unpaired) {
             if (valueCount_ == 0) {
                 for (std::size_t i = 0; i < value_.size(); ++i)
@@ -188,9 +202,9 @@ void TValueScanner::CloseGroup() {
     Commit();
     EndRun();
     inGroup_ = false;
-    gap_.text.Clear();
-    gap_.tie = 0;
-    gap_.marks = 0;
+    Gap().Clear();
+    tie_ = 0;
+    marks_ = 0;
 }
 
 // Keeps at most kShownRuns runs: the first ones, or those with the most digits (the first of
@@ -210,7 +224,7 @@ void TValueScanner::Keep(std::vector<TCandidate>& kept, bool byDigits) {
         kept.emplace_back();
     }
     TCandidate& candidate = kept[slot];
-    candidate.run.text.assign(run_.text.text);
+    candidate.run.text.assign(run_.text.View());
     candidate.run.cut = run_.text.cut;
     candidate.run.digits = run_.digits;
     candidate.run.unpaired = run_.unpaired;

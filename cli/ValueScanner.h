@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -58,11 +59,28 @@ public:
 private:
     static constexpr int kValueDigits = 2 * status::kByteCount;
 
+    // At most kRunTextLimit characters of a run, in place: the scanner allocates nothing
+    // while it reads.
     struct TText {
-        std::string text;
+        std::array<char, kRunTextLimit> chars;
+        std::size_t size = 0;
         bool cut = false;
-        void Append(std::string_view more);
-        void Clear();
+        std::string_view View() const { return {chars.data(), size}; }
+        void Clear() {
+            size = 0;
+            cut = false;
+        }
+        void Append(std::string_view more) {
+            const std::size_t room = kRunTextLimit - size;
+            if (more.size() > room) cut = true;
+            const std::size_t count = more.size() < room ? more.size() : room;
+            std::copy_n(more.data(), count, chars.data() + size);
+            size += count;
+        }
+        void Append(const TText& more) {
+            Append(more.View());
+            cut = cut || more.cut;
+        }
     };
     struct TWord {
         TText text;
@@ -70,7 +88,6 @@ private:
         std::array<std::uint8_t, kValueDigits> nibbles{};
         bool hex = true;
         bool prefixed = false;
-        bool zeroOnly = false;  // so far just "0", so an x may follow as the 0x prefix
     };
     struct TRunState {
         TText text;
@@ -80,18 +97,13 @@ private:
         int words = 0;
         std::optional<std::uint32_t> tie;  // blanks only: 0; otherwise the marks, packed
     };
-    struct TGap {
-        TText text;
-        std::uint32_t tie = 0;
-        int marks = 0;
-    };
     struct TCandidate {
         TRun run;
         std::uint64_t order = 0;
     };
 
-    void StartWord(char c);
-    void WordChar(char c, std::uint8_t kind);
+    void StartWord();
+    const char* ReadWord(const char* at, const char* end);
     void EndWord();
     void Join();
     void Commit();
@@ -100,12 +112,19 @@ private:
     void Keep(std::vector<TCandidate>& kept, bool byDigits);
     void ResetLine();
 
+    TWord& Word() { return words_[current_]; }           // the word being read
+    TWord& Pending() { return words_[current_ ^ 1]; }    // the group's last word, in no run yet
+    TText& Gap() { return gaps_[current_]; }             // the text between Pending() and Word()
+    TText& PendingGap() { return gaps_[current_ ^ 1]; }  // the text before Pending()
+
     bool inWord_ = false;
     bool inGroup_ = false;
-    TWord word_;     // the word being read
-    TWord pending_;  // the group's last word, not yet given to a run
-    TText pendingGap_;
-    TGap gap_;
+    // Two of each, so that handing the word read on to the group is a flip of current_.
+    std::array<TWord, 2> words_;
+    std::array<TText, 2> gaps_;
+    std::size_t current_ = 0;
+    std::uint32_t tie_ = 0;  // the marks of the gap being read, packed
+    int marks_ = 0;
     TRunState run_;
 
     std::uint64_t runsSeen_ = 0;

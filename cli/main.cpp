@@ -66,6 +66,7 @@ public:
         console_ = GetFileType(handle_) == FILE_TYPE_CHAR && GetConsoleMode(handle_, &mode);
         _setmode(_fileno(file_), _O_BINARY);
     }
+    bool IsTerminal() const override { return console_; }
     void Write(std::string_view text) override {
         if (!console_) {
             std::fwrite(text.data(), 1, text.size(), file_);

@@ -14,8 +14,14 @@ namespace fakes {
 
 class TStringOutput : public decode::IOutput {
 public:
-    void Write(std::string_view more) override { text += more; }
+    void Write(std::string_view more) override {
+        text += more;
+        if (transcript) *transcript += more;
+    }
+    bool IsTerminal() const override { return transcript != nullptr; }
     std::string text;
+    // Set for both outputs, it is a terminal that shows them as one stream.
+    std::string* transcript = nullptr;
 };
 
 class TStringInput : public decode::IInput {

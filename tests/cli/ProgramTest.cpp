@@ -62,6 +62,21 @@ TEST(Program, ReportsTheBadLineAndDecodesTheNext) {
     EXPECT_EQ(run.err, "fpstatus-decode: строка 1: " + kNoDigits + "\n");
 }
 
+// On a terminal the answers and the complaints read in the order of the input lines.
+TEST(Program, TerminalShowsBothStreamsInInputOrder) {
+    fakes::TFakeSystem system;
+    std::string terminal;
+    system.out.transcript = &terminal;
+    system.err.transcript = &terminal;
+    system.stdinInput = fakes::TStringInput({"0A0080000004\nx\n0A0080000004\ny\n"});
+    EXPECT_EQ(RunDecode({}, system), kExitNotDecoded);
+    const auto at = [&terminal](const std::string& text) { return terminal.find(text); };
+    EXPECT_LT(at("(строка 1)"), at("строка 2: не найдено"));
+    EXPECT_LT(at("строка 2: не найдено"), at("(строка 3)"));
+    EXPECT_LT(at("(строка 3)"), at("строка 4: не найдено"));
+    EXPECT_NE(at("строка 4: не найдено"), std::string::npos);
+}
+
 struct TStatusCase {
     std::string name;
     std::vector<std::string> args;

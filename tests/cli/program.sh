@@ -3,6 +3,10 @@
 # Usage: program.sh COMMAND... (a cross-built program comes with its emulator in front).
 set -u
 program=("$@")
+# Absolute paths, since one check runs from another folder.
+for i in "${!program[@]}"; do
+    [ -e "${program[$i]}" ] && program[$i]=$(realpath "${program[$i]}")
+done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
