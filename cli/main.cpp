@@ -7,10 +7,13 @@
 #include "Program.h"
 
 #ifdef _WIN32
+#include <windows.h>
+// After windows.h, which it builds on.
 #include <fcntl.h>
 #include <io.h>
 #include <shellapi.h>
-#include <windows.h>
+#else
+#include <unistd.h>
 #endif
 
 namespace {

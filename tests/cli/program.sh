@@ -95,8 +95,9 @@ run --encode 7.0 </dev/null
 expect "--encode out of range" 2 "" "fpstatus-decode: «7.0»: ожидалось БАЙТ.БИТ, байт от 1 до 6, бит от 0 до 7
 $more"
 
-# The name is opened as written: no shell runs it, no pattern is expanded.
-odd_name="$work/log *"'$(touch pwned)'" ?.txt"
+# The name is opened as written: no shell runs it, no pattern is expanded. (No * or ?, which
+# a Windows file name cannot hold.)
+odd_name="$work/log [a-z] "'$(touch pwned) `touch pwned` ; &'".txt"
 printf '0A 00 80 00 00 04\r\n' >"$odd_name"
 cd "$work" && run -f "$odd_name" </dev/null && cd - >/dev/null
 [ -e "$work/pwned" ] && { echo "the file name was run by a shell"; failures=$((failures + 1)); }
