@@ -104,11 +104,13 @@ std::FILE* OpenFile(const std::string& path) {
 
 class TStreamOutput : public decode::IOutput {
 public:
-    TStreamOutput(std::FILE* file) : file_(file) {}
+    explicit TStreamOutput(std::FILE* file) : file_(file), terminal_(isatty(fileno(file))) {}
     void Write(std::string_view text) override { std::fwrite(text.data(), 1, text.size(), file_); }
+    bool IsTerminal() const override { return terminal_; }
 
 private:
     std::FILE* file_;
+    bool terminal_;
 };
 
 std::FILE* OpenFile(const std::string& path) {

@@ -118,5 +118,19 @@ $block" "fpstatus-decode: $work/junk, строка 1: $no_digits
 fpstatus-decode: $work/junk, строка 2: найдено «0123456789» (5 байт); ожидалось шесть байт по две шестнадцатеричные цифры
 "
 
+# On a terminal the values and the errors read in the order of the input lines. (A native
+# program only: under Wine the terminal is not a Windows console.)
+if [ ${#program[@]} = 1 ] && command -v script >/dev/null; then
+    printf '0A0080000004\nx\n000000000001\n' >"$work/three"
+    script -qc "$(printf '%q ' "${program[@]}") <$(printf '%q' "$work/three")" /dev/null \
+        | tr -d '\r' | grep -o 'строка [0-9]' >"$work/out"
+    status=0
+    : >"$work/err"
+    expect "a terminal shows both streams in input order" 0 "строка 1
+строка 2
+строка 3
+" ""
+fi
+
 echo "$passed passed, $failures failed"
 [ "$failures" = 0 ]
