@@ -27,11 +27,20 @@ public:
     TFileInput(const TFileInput&) = delete;
     TFileInput& operator=(const TFileInput&) = delete;
 
+    // One read of the descriptor, not fread, which would wait to fill the whole buffer: a
+    // line typed or piped in (tail -f) is answered as soon as it arrives.
     std::size_t Read(char* buffer, std::size_t size) override {
-        errno = 0;
-        const std::size_t read = std::fread(buffer, 1, size, file_);
-        if (read == 0 && std::ferror(file_)) error_ = errno;
-        return read;
+        while (true) {
+#ifdef _WIN32
+            const int read = _read(_fileno(file_), buffer, static_cast<unsigned>(size));
+#else
+            const ssize_t read = ::read(fileno(file_), buffer, size);
+#endif
+            if (read >= 0) return static_cast<std::size_t>(read);
+            if (errno == EINTR) continue;
+            error_ = errno;
+            return 0;
+        }
     }
     std::string Error() const override {
         return error_ ? "ошибка чтения: " + decode::SystemError(error_) : std::string();
@@ -73,6 +82,7 @@ public:
     void Write(std::string_view text) override {
         if (!console_) {
             std::fwrite(text.data(), 1, text.size(), file_);
+            std::fflush(file_);
             return;
         }
         std::fflush(file_);
@@ -105,7 +115,11 @@ std::FILE* OpenFile(const std::string& path) {
 class TStreamOutput : public decode::IOutput {
 public:
     explicit TStreamOutput(std::FILE* file) : file_(file), terminal_(isatty(fileno(file))) {}
-    void Write(std::string_view text) override { std::fwrite(text.data(), 1, text.size(), file_); }
+    // Each write is already a batch: stdio's buffer would only hold answers back.
+    void Write(std::string_view text) override {
+        std::fwrite(text.data(), 1, text.size(), file_);
+        std::fflush(file_);
+    }
     bool IsTerminal() const override { return terminal_; }
 
 private:
@@ -149,7 +163,9 @@ private:
 
 int main(int argc, char* argv[]) {
 #ifdef _WIN32
-    _setmode(_fileno(stdin), _O_BINARY);
+    // Bytes as they are, except from a console, whose text mode ends the input at Ctrl+Z.
+    if (GetFileType(GetStdHandle(STD_INPUT_HANDLE)) != FILE_TYPE_CHAR)
+        _setmode(_fileno(stdin), _O_BINARY);
     const std::vector<std::string> args = Arguments();
     (void)argc;
     (void)argv;

@@ -132,5 +132,20 @@ if [ ${#program[@]} = 1 ] && command -v script >/dev/null; then
 " ""
 fi
 
+# A line that arrives is answered before the next one is written (tail -f, or typing).
+coproc decoder { "${program[@]}" 2>&1; }
+decoder_pid=$decoder_PID
+printf '0A0080000004\n' >&"${decoder[1]}"
+IFS= read -r -t 20 first <&"${decoder[0]}"
+printf 'x\n' >&"${decoder[1]}"
+exec {decoder[1]}>&-
+cat <&"${decoder[0]}" >/dev/null
+wait "$decoder_pid"
+status=$?
+printf '%s\n' "${first:-}" >"$work/out"
+: >"$work/err"
+expect "each line answered as it arrives" 1 "0A 00 80 00 00 04 (строка 1)
+" ""
+
 echo "$passed passed, $failures failed"
 [ "$failures" = 0 ]
