@@ -10,41 +10,43 @@ namespace {
 constexpr std::string_view kExpected = "ожидалось шесть байт по две шестнадцатеричные цифры";
 
 // Russian agreement of a noun with a count: 1 байт, 2 байта, 5 байт, 11 байт, 21 байт.
-std::string Count(std::uint64_t n, std::string_view one, std::string_view few,
-                  std::string_view many) {
+void AppendNumber(std::string& out, std::uint64_t n) {
+    char digits[24];
+    const auto end = std::to_chars(std::begin(digits), std::end(digits), n).ptr;
+    out.append(digits, end);
+}
+
+// Russian agreement of a noun with a count: 1 байт, 2 байта, 5 байт, 11 байт, 21 байт.
+void AppendCount(std::string& out, std::uint64_t n, std::string_view one, std::string_view few,
+                 std::string_view many) {
     std::string_view noun = many;
     if (n % 100 < 11 || n % 100 > 14) {
         if (n % 10 == 1) noun = one;
         if (n % 10 >= 2 && n % 10 <= 4) noun = few;
     }
-    return std::to_string(n) + " " + std::string(noun);
+    AppendNumber(out, n);
+    out += ' ';
+    out += noun;
 }
 
-std::string Describe(const TRun& run) {
-    std::string text = "«" + run.text + (run.cut ? "…" : "") + "» (";
-    if (!run.unpaired) {
-        text += Count(run.digits / 2, "байт", "байта", "байт");
-    } else {
-        text += Count(run.digits, "цифра", "цифры", "цифр");
-        text += run.digits % 2 ? " — нечётное число" : ", разделитель внутри байта";
+void AppendRuns(std::string& out, const std::vector<TRun>& runs) {
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const TRun& run = runs[i];
+        out += i == 0 ? "«" : ", «";
+        out += run.text;
+        out += run.cut ? "…» (" : "» (";
+        if (!run.unpaired) {
+            AppendCount(out, run.digits / 2, "байт", "байта", "байт");
+        } else {
+            AppendCount(out, run.digits, "цифра", "цифры", "цифр");
+            out += run.digits % 2 ? " — нечётное число" : ", разделитель внутри байта";
+        }
+        out += ')';
     }
-    return text + ")";
-}
-
-std::string DescribeAll(const std::vector<TRun>& runs) {
-    std::string text;
-    for (const TRun& run : runs) text += (text.empty() ? "" : ", ") + Describe(run);
-    return text;
 }
 
 std::string Tick(bool set) {
     return set ? "[x] " : "[ ] ";
-}
-
-void AppendNumber(std::string& out, std::uint64_t n) {
-    char digits[24];
-    const auto end = std::to_chars(std::begin(digits), std::end(digits), n).ptr;
-    out.append(digits, end);
 }
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
@@ -74,24 +76,39 @@ std::string OriginPrefix(const TOrigin& origin) {
 
 }  // namespace
 
-std::string Explain(const TScanResult& result) {
+void AppendExplanation(std::string& out, const TScanResult& result) {
     switch (result.reason) {
         case EReason::NoDigits:
-            return "не найдено шестнадцатеричных цифр; " + std::string(kExpected);
+            out += "не найдено шестнадцатеричных цифр; ";
+            out += kExpected;
+            return;
         case EReason::TooShort:
         case EReason::Unpaired:
-            return "найдено " + DescribeAll(result.runs) + "; " + std::string(kExpected);
+            out += "найдено ";
+            AppendRuns(out, result.runs);
+            out += "; ";
+            out += kExpected;
+            return;
         case EReason::TooLong:
-            return "больше шести байт подряд: найдено " + DescribeAll(result.runs) +
-                   "; ожидалось ровно шесть";
-        case EReason::Several: {
-            std::string text = "несколько значений: найдено " + std::to_string(result.valueCount) +
-                               " — " + DescribeAll(result.runs);
-            if (result.valueCount > result.runs.size()) text += ", …";
-            return text + "; ожидалось одно";
-        }
+            out += "больше шести байт подряд: найдено ";
+            AppendRuns(out, result.runs);
+            out += "; ожидалось ровно шесть";
+            return;
+        case EReason::Several:
+            out += "несколько значений: найдено ";
+            AppendNumber(out, result.valueCount);
+            out += " — ";
+            AppendRuns(out, result.runs);
+            if (result.valueCount > result.runs.size()) out += ", …";
+            out += "; ожидалось одно";
+            return;
     }
-    return {};
+}
+
+std::string Explain(const TScanResult& result) {
+    std::string text;
+    AppendExplanation(text, result);
+    return text;
 }
 
 std::string_view ReasonName(EReason reason) {
@@ -108,12 +125,6 @@ std::string_view ReasonName(EReason reason) {
             return "several";
     }
     return {};
-}
-
-std::string DescribeOrigin(const TOrigin& origin) {
-    std::string text = OriginPrefix(origin);
-    AppendNumber(text, origin.number);
-    return text;
 }
 
 TReport::TReport(EFormat format, bool allLines, IOutput& out, IOutput& err)
@@ -189,7 +200,7 @@ void TReport::Failure(const TOrigin& origin, const TScanResult& result) {
         errors_ += "fpstatus-decode: ";
         TextOrigin(origin, errors_);
         errors_ += ": ";
-        errors_ += Explain(result);
+        AppendExplanation(errors_, result);
         errors_ += '\n';
         // On a terminal both streams read in the order of the input; elsewhere the errors
         // wait for the next batch like the values do.
@@ -198,7 +209,9 @@ void TReport::Failure(const TOrigin& origin, const TScanResult& result) {
     }
     JsonOrigin(origin);
     batch_ += ",\"error\":";
-    AppendJsonString(batch_, Explain(result));
+    explanation_.clear();
+    AppendExplanation(explanation_, result);
+    AppendJsonString(batch_, explanation_);
     batch_ += ",\"reason\":\"";
     batch_ += ReasonName(result.reason);
     batch_ += "\"}\n";

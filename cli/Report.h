@@ -24,10 +24,9 @@ struct TOrigin {
 
 // The Russian explanation of why a line holds no value: what was found, what was expected.
 std::string Explain(const TScanResult& result);
+void AppendExplanation(std::string& out, const TScanResult& result);
 // A short stable name of the reason, for scripts.
 std::string_view ReasonName(EReason reason);
-// "строка 3", "журнал.txt, строка 3", "аргумент 2".
-std::string DescribeOrigin(const TOrigin& origin);
 
 class TReport {
 public:
@@ -59,6 +58,7 @@ private:
     static constexpr std::size_t kBatchSize = 64 * 1024;
     std::string batch_;   // for standard output
     std::string errors_;  // for standard error
+    std::string explanation_;
     // What names the current input, made safe once per file rather than once per line.
     TOrigin::EKind preparedKind_ = TOrigin::EKind::Argument;
     std::string preparedFile_;

@@ -165,8 +165,13 @@ void TValueScanner::Commit() {
     const TWord& pending = Pending();
     if (run_.words > 0) run_.text.Append(PendingGap());
     run_.text.Append(pending.text);
-    for (std::uint64_t i = 0; i < pending.digits && run_.digits + i < kValueDigits; ++i)
-        run_.nibbles[run_.digits + i] = pending.nibbles[i];
+    if (run_.digits < kValueDigits) {
+        // All the room, in one copy: places past the word's own digits are written again by
+        // the next word, or never read.
+        const auto room = static_cast<std::size_t>(kValueDigits - run_.digits);
+        std::copy_n(pending.nibbles.begin(), room,
+                    run_.nibbles.begin() + static_cast<std::ptrdiff_t>(run_.digits));
+    }
     run_.digits += pending.digits;
     run_.unpaired = run_.unpaired || pending.digits % 2 != 0;
     ++run_.words;
@@ -176,9 +181,7 @@ void TValueScanner::EndRun() {
     if (run_.words > 0) {
         ++runsSeen_;
         if (run_.digits > kValueDigits) {
-            if (!tooLong_)
-                tooLong_ =
-                    TRun{std::string(run_.text.View()), run_.text.cut, run_.digits, run_.unpaired};
+            if (!tooLong_) tooLong_ = TCandidate{run_.text, run_.digits, run_.unpaired, runsSeen_};
         } else if (run_.digits == kValueDigits && !run_.unpaired) {
             if (valueCount_ == 0) {
                 for (std::size_t i = 0; i < value_.size(); ++i)
@@ -207,28 +210,24 @@ void TValueScanner::CloseGroup() {
     marks_ = 0;
 }
 
+// Fewer digits, or as many but later in the line.
+bool TValueScanner::Weaker(const TCandidate& a, const TCandidate& b) {
+    return a.digits != b.digits ? a.digits < b.digits : a.order > b.order;
+}
+
 // Keeps at most kShownRuns runs: the first ones, or those with the most digits (the first of
 // equals), so that a line with many runs costs no more memory than one with a few.
 void TValueScanner::Keep(std::vector<TCandidate>& kept, bool byDigits) {
     std::size_t slot = kept.size();
     if (kept.size() >= kShownRuns) {
         if (!byDigits) return;
-        const auto weakest = std::min_element(
-            kept.begin(), kept.end(), [](const TCandidate& a, const TCandidate& b) {
-                return a.run.digits != b.run.digits ? a.run.digits < b.run.digits
-                                                    : a.order > b.order;
-            });
-        if (weakest->run.digits >= run_.digits) return;
+        const auto weakest = std::min_element(kept.begin(), kept.end(), Weaker);
+        if (weakest->digits >= run_.digits) return;
         slot = static_cast<std::size_t>(weakest - kept.begin());
     } else {
         kept.emplace_back();
     }
-    TCandidate& candidate = kept[slot];
-    candidate.run.text.assign(run_.text.View());
-    candidate.run.cut = run_.text.cut;
-    candidate.run.digits = run_.digits;
-    candidate.run.unpaired = run_.unpaired;
-    candidate.order = runsSeen_;
+    kept[slot] = TCandidate{run_.text, run_.digits, run_.unpaired, runsSeen_};
 }
 
 TScanResult TValueScanner::Finish() {
@@ -240,11 +239,11 @@ TScanResult TValueScanner::Finish() {
     const auto take = [&result](std::vector<TCandidate>& kept) {
         std::sort(kept.begin(), kept.end(),
                   [](const TCandidate& a, const TCandidate& b) { return a.order < b.order; });
-        for (const TCandidate& candidate : kept) result.runs.push_back(candidate.run);
+        for (const TCandidate& candidate : kept) result.runs.push_back(candidate.Run());
     };
     if (tooLong_) {
         result.reason = EReason::TooLong;
-        result.runs.push_back(*tooLong_);
+        result.runs.push_back(tooLong_->Run());
     } else if (valueCount_ > 1) {
         result.reason = EReason::Several;
         take(values_);
@@ -253,12 +252,8 @@ TScanResult TValueScanner::Finish() {
     } else if (short_.empty()) {
         result.reason = EReason::NoDigits;
     } else {
-        const auto longest = std::max_element(
-            short_.begin(), short_.end(), [](const TCandidate& a, const TCandidate& b) {
-                return a.run.digits != b.run.digits ? a.run.digits < b.run.digits
-                                                    : a.order > b.order;
-            });
-        result.reason = longest->run.unpaired ? EReason::Unpaired : EReason::TooShort;
+        const auto longest = std::max_element(short_.begin(), short_.end(), Weaker);
+        result.reason = longest->unpaired ? EReason::Unpaired : EReason::TooShort;
         take(short_);
     }
     ResetLine();

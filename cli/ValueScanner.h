@@ -97,9 +97,13 @@ private:
         int words = 0;
         std::optional<std::uint32_t> tie;  // blanks only: 0; otherwise the marks, packed
     };
+    // A run kept for the message, in place: made into a TRun only for a line that fails.
     struct TCandidate {
-        TRun run;
+        TText text;
+        std::uint64_t digits = 0;
+        bool unpaired = false;
         std::uint64_t order = 0;
+        TRun Run() const { return {std::string(text.View()), text.cut, digits, unpaired}; }
     };
 
     void StartWord();
@@ -109,6 +113,7 @@ private:
     void Commit();
     void EndRun();
     void CloseGroup();
+    static bool Weaker(const TCandidate& a, const TCandidate& b);
     void Keep(std::vector<TCandidate>& kept, bool byDigits);
     void ResetLine();
 
@@ -130,7 +135,7 @@ private:
     std::uint64_t runsSeen_ = 0;
     std::uint64_t valueCount_ = 0;
     TStatusBytes value_{};
-    std::optional<TRun> tooLong_;
+    std::optional<TCandidate> tooLong_;
     std::vector<TCandidate> values_;  // the first runs of six bytes
     std::vector<TCandidate> short_;   // the runs with the most digits
 };
