@@ -49,19 +49,6 @@ std::string Tick(bool set) {
     return set ? "[x] " : "[ ] ";
 }
 
-constexpr char kHexDigits[] = "0123456789ABCDEF";
-
-void AppendHex(std::string& out, std::uint8_t byte) {
-    const char digits[2] = {kHexDigits[byte >> 4], kHexDigits[byte & 0xF]};
-    out.append(digits, 2);
-}
-
-void AppendBinary(std::string& out, std::uint8_t byte) {
-    char digits[8];
-    for (int bit = 0; bit < 8; ++bit) digits[7 - bit] = (byte >> bit) & 1 ? '1' : '0';
-    out.append(digits, 8);
-}
-
 std::string OriginPrefix(const TOrigin& origin) {
     switch (origin.kind) {
         case TOrigin::EKind::Argument:
@@ -146,7 +133,7 @@ std::string TReport::MakeBlock(std::size_t byteIndex, std::uint8_t value) const 
     const status::TByteLayout& layout = status::StatusLayout(byteNumber);
     if (format_ == EFormat::Text) {
         block = "Байт " + std::to_string(byteNumber) + ". " + std::string(layout.heading) + ": ";
-        AppendHex(block, value);
+        AppendByte(block, value);
         block += " = ";
         AppendBinary(block, value);
         block += '\n';
@@ -154,7 +141,7 @@ std::string TReport::MakeBlock(std::size_t byteIndex, std::uint8_t value) const 
         block = "{\"byte\":" + std::to_string(byteNumber) + ",\"heading\":";
         AppendJsonString(block, layout.heading);
         block += ",\"hex\":\"";
-        AppendHex(block, value);
+        AppendByte(block, value);
         block += "\",\"binary\":\"";
         AppendBinary(block, value);
         block += "\",\"bits\":[";
@@ -258,18 +245,8 @@ void TReport::JsonOrigin(const TOrigin& origin) {
     AppendNumber(batch_, origin.number);
 }
 
-void TReport::AppendValue(const TStatusBytes& bytes) {
-    char text[3 * status::kByteCount - 1];
-    for (std::size_t b = 0; b < bytes.size(); ++b) {
-        if (b > 0) text[3 * b - 1] = ' ';
-        text[3 * b] = kHexDigits[bytes[b] >> 4];
-        text[3 * b + 1] = kHexDigits[bytes[b] & 0xF];
-    }
-    batch_.append(text, sizeof text);
-}
-
 void TReport::TextValue(const TOrigin& origin, const TStatusBytes& bytes) {
-    AppendValue(bytes);
+    AppendValue(batch_, bytes);
     if (origin.kind != TOrigin::EKind::Argument) {
         batch_ += " (";
         TextOrigin(origin, batch_);
@@ -289,7 +266,7 @@ void TReport::TextValue(const TOrigin& origin, const TStatusBytes& bytes) {
 void TReport::JsonValue(const TOrigin& origin, const TStatusBytes& bytes) {
     JsonOrigin(origin);
     batch_ += ",\"value\":\"";
-    AppendValue(bytes);
+    AppendValue(batch_, bytes);
     batch_ += "\",\"bytes\":[";
     bool first = true;
     for (std::size_t b = 0; b < bytes.size(); ++b) {

@@ -46,7 +46,6 @@ public:
 private:
     void TextValue(const TOrigin& origin, const TStatusBytes& bytes);
     void JsonValue(const TOrigin& origin, const TStatusBytes& bytes);
-    void AppendValue(const TStatusBytes& bytes);
     void TextOrigin(const TOrigin& origin, std::string& out);
     void JsonOrigin(const TOrigin& origin);
     void Prepare(const TOrigin& origin);

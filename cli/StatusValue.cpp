@@ -2,26 +2,39 @@
 
 namespace decode {
 
-std::string FormatByte(std::uint8_t byte) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    return {kDigits[byte >> 4], kDigits[byte & 0xF]};
+namespace {
+
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+}  // namespace
+
+void AppendByte(std::string& out, std::uint8_t byte) {
+    const char digits[2] = {kHexDigits[byte >> 4], kHexDigits[byte & 0xF]};
+    out.append(digits, 2);
+}
+
+// Built in place and appended once: a value is written for each line of a long log.
+void AppendValue(std::string& out, const TStatusBytes& bytes) {
+    char text[3 * status::kByteCount - 1];
+    for (std::size_t b = 0; b < bytes.size(); ++b) {
+        if (b > 0) text[3 * b - 1] = ' ';
+        text[3 * b] = kHexDigits[bytes[b] >> 4];
+        text[3 * b + 1] = kHexDigits[bytes[b] & 0xF];
+    }
+    out.append(text, sizeof text);
 }
 
 std::string FormatValue(const TStatusBytes& bytes) {
     std::string text;
-    text.reserve(3 * bytes.size());
-    for (const std::uint8_t byte : bytes) {
-        if (!text.empty()) text += ' ';
-        text += FormatByte(byte);
-    }
+    AppendValue(text, bytes);
     return text;
 }
 
-std::string FormatBinary(std::uint8_t byte) {
-    std::string text;
+void AppendBinary(std::string& out, std::uint8_t byte) {
+    char digits[status::kLineCount];
     for (int line = 0; line < status::kLineCount; ++line)
-        text += (byte & status::MaskOfLine(line)) ? '1' : '0';
-    return text;
+        digits[line] = (byte & status::MaskOfLine(line)) ? '1' : '0';
+    out.append(digits, sizeof digits);
 }
 
 std::optional<TBitRef> ParseBitRef(std::string_view text) {

@@ -16,9 +16,10 @@ using TStatusBytes = std::array<std::uint8_t, status::kByteCount>;
 
 // As the window's field shows it: "0A 00 80 00 00 04"; one byte: "0A".
 std::string FormatValue(const TStatusBytes& bytes);
-std::string FormatByte(std::uint8_t byte);
+void AppendValue(std::string& out, const TStatusBytes& bytes);
+void AppendByte(std::string& out, std::uint8_t byte);
 // Bit 7 first: "00001010".
-std::string FormatBinary(std::uint8_t byte);
+void AppendBinary(std::string& out, std::uint8_t byte);
 
 // A line of the lists named as BYTE.BIT, byte 1..kByteCount, bit 0..7 ("1.3").
 struct TBitRef {
