@@ -14,6 +14,7 @@
 #include "MaskEdit.h"
 #include "MessageBox.h"
 #include "StatusCodec.h"
+#include "WindowPlacement.h"
 
 TMainForm* MainForm = nullptr;
 
@@ -29,8 +30,8 @@ const QStringList kFieldFontFamilies{QStringLiteral("Courier New"),
                                      QStringLiteral("Liberation Mono")};
 constexpr int kFieldFontHeight = 15;  // 11 pt at 96 DPI
 constexpr int kScrollStep = 8;        // pixels per click on a scroll bar arrow
-// Where the window opens on the screen; a form description gives a top-level widget only
-// its size.
+// Where the window opens when the screen has room for it there; a form description gives a
+// top-level widget only its size.
 constexpr QPoint kDesignedPosition{338, 205};
 
 QFont FontOf(const QStringList& families, int pixelHeight) {
@@ -80,7 +81,6 @@ struct TByteFlags {
 
 TMainForm::TMainForm(QWidget* parent, int screenDpi) : QWidget(parent) {
     setupUi(this);
-    move(kDesignedPosition);
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
 
@@ -96,6 +96,7 @@ TMainForm::TMainForm(QWidget* parent, int screenDpi) : QWidget(parent) {
 
     fillLists();
     applyFonts(screenDpi > 0 ? screenDpi : logicalDpiY());
+    move(placement::OnScreen(*this, kDesignedPosition));  // with the window's final size
     Label2->adjustSize();  // a label is as wide as its caption in whatever font it got
     new TAnchors(this);
     // Only now, with the anchors taken from the designed sizes, do the scroll box's contents
