@@ -6,7 +6,17 @@
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setApplicationVersion(QStringLiteral(FPSTATUS_VERSION));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/fpstatus.svg")));
+    // Once the style exists, every plugin the window uses (platform, input method, theme,
+    // style) is loaded. Without plugin paths from here on, reading a PNG (Fusion draws a group
+    // box frame from one) no longer loads every image format plugin, libQt6Svg and libjpeg to
+    // probe it.
+    QApplication::style();
+    QCoreApplication::setLibraryPaths({});
+    // PNGs rather than the SVG, in the sizes that X11 renders a scalable icon at.
+    QIcon icon;
+    for (const int size : {16, 32, 64, 128})
+        icon.addFile(QStringLiteral(":/icons/%1x%1/fpstatus.png").arg(size));
+    QApplication::setWindowIcon(icon);
 
     TMainForm form;
     MainForm = &form;

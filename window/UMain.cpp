@@ -1,6 +1,7 @@
 #include "UMain.h"
 
 #include <QEvent>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QScrollBar>
 #include <QShortcut>
@@ -34,9 +35,16 @@ constexpr int kScrollStep = 8;        // pixels per click on a scroll bar arrow
 // top-level widget only its size.
 constexpr QPoint kDesignedPosition{338, 205};
 
+// Only the families this system has: asking for one it lacks costs a search of all fonts for
+// a substitute, and the next family in the list is taken anyway. (QFontDatabase::hasFamily
+// would ask fontconfig for aliases, which costs as much.)
 QFont FontOf(const QStringList& families, int pixelHeight) {
+    const QStringList installed = QFontDatabase::families();
+    QStringList present;
+    for (const QString& family : families)
+        if (installed.contains(family, Qt::CaseInsensitive)) present << family;
     QFont font;
-    font.setFamilies(families);
+    font.setFamilies(present.isEmpty() ? families : present);
     font.setPixelSize(pixelHeight);
     return font;
 }
@@ -80,6 +88,10 @@ struct TByteFlags {
 }  // namespace
 
 TMainForm::TMainForm(QWidget* parent, int screenDpi) : QWidget(parent) {
+    const int dpi = screenDpi > 0 ? screenDpi : logicalDpiY();
+    // The window's font comes before its controls, so that each is created in it instead of
+    // being laid out in the default font first and again after a change.
+    setFont(FontOf(kWindowFontFamilies, formscaling::ScaledFontHeight(kWindowFontHeight, dpi)));
     setupUi(this);
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
@@ -95,7 +107,7 @@ TMainForm::TMainForm(QWidget* parent, int screenDpi) : QWidget(parent) {
     }
 
     fillLists();
-    applyFonts(screenDpi > 0 ? screenDpi : logicalDpiY());
+    applyFonts(dpi);
     move(placement::OnScreen(*this, kDesignedPosition));  // with the window's final size
     Label2->adjustSize();  // a label is as wide as its caption in whatever font it got
     new TAnchors(this);
@@ -137,12 +149,9 @@ void TMainForm::fillLists() {
 
 void TMainForm::applyFonts(int screenDpi) {
     using namespace formscaling;
-    const QFont windowFont =
-        FontOf(kWindowFontFamilies, ScaledFontHeight(kWindowFontHeight, screenDpi));
-    setFont(windowFont);
     MaskEdit1->setFont(FontOf(kFieldFontFamilies, ScaledFontHeight(kFieldFontHeight, screenDpi)));
 
-    const TGeometryScale scale = GeometryScale(QFontMetrics(windowFont).height());
+    const TGeometryScale scale = GeometryScale(fontMetrics().height());
     if (scale.IsIdentity()) return;
     const auto scaled = [scale](const QRect& r) {
         return QRect(scale(r.x()), scale(r.y()), scale(r.width()), scale(r.height()));
