@@ -9,7 +9,7 @@ namespace {
 // Pixels beyond the check box's width that still count as a press on the box.
 constexpr int kCheckColumnSpare = 2;
 
-// A line is exactly one line of text high, so that all lines of a byte fit without scrolling.
+// A line is exactly one line of text high, so that a list sized for its lines never scrolls.
 class TLineDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;

@@ -39,8 +39,7 @@ char32_t CharacterOf(const QKeyEvent* event) {
 
 }  // namespace
 
-TMaskEdit::TMaskEdit(QWidget* parent)
-    : QLineEdit(parent), model_(TEditMask(U""), U"") {
+TMaskEdit::TMaskEdit(QWidget* parent) : QLineEdit(parent), model_(TEditMask(U""), U"") {
     setDragEnabled(false);
     setAcceptDrops(false);
 }
@@ -51,13 +50,17 @@ void TMaskEdit::setEditMask(const QString& mask) {
     showModel();
 }
 
-QString TMaskEdit::editText() const { return QString::fromStdU32String(model_.EditText()); }
+QString TMaskEdit::editText() const {
+    return QString::fromStdU32String(model_.EditText());
+}
 
 void TMaskEdit::setEditText(const QString& text) {
     model_.WriteEditText(text.toStdU32String(), [this] { reportChange(); });
 }
 
-QString TMaskEdit::plainText() const { return QString::fromStdU32String(model_.PlainText()); }
+QString TMaskEdit::plainText() const {
+    return QString::fromStdU32String(model_.PlainText());
+}
 
 void TMaskEdit::cutToClipboard() {
     if (model_.SelLength() == 0) return;
@@ -73,8 +76,7 @@ void TMaskEdit::copyToClipboard() const {
 }
 
 void TMaskEdit::pasteFromClipboard() {
-    model_.Paste(QGuiApplication::clipboard()->text().toStdU32String(),
-                 [this] { reportChange(); });
+    model_.Paste(QGuiApplication::clipboard()->text().toStdU32String(), [this] { reportChange(); });
     showModel();
 }
 
@@ -168,7 +170,9 @@ void TMaskEdit::mousePressEvent(QMouseEvent* event) {
     event->accept();
 }
 
-void TMaskEdit::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
+void TMaskEdit::mouseDoubleClickEvent(QMouseEvent* event) {
+    mousePressEvent(event);
+}
 
 void TMaskEdit::mouseMoveEvent(QMouseEvent* event) {
     if (dragging_ && (event->buttons() & Qt::LeftButton)) {
@@ -228,7 +232,9 @@ std::size_t TMaskEdit::characterAt(QPoint pos) {
     return toCharacters(cursorPositionAt(pos - QPoint(halfCell, 0)));
 }
 
-std::size_t TMaskEdit::boundaryAt(QPoint pos) { return toCharacters(cursorPositionAt(pos)); }
+std::size_t TMaskEdit::boundaryAt(QPoint pos) {
+    return toCharacters(cursorPositionAt(pos));
+}
 
 std::size_t TMaskEdit::toCharacters(int utf16) const {
     const std::u32string& text = model_.EditText();

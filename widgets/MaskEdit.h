@@ -60,10 +60,10 @@ protected:
 private:
     bool handleKey(int key, Qt::KeyboardModifiers modifiers);
     void typeCharacter(char32_t ch);
-    void showModel();         // puts the model's text and selection on screen
-    void reportChange();      // shows the change, then tells the listeners
+    void showModel();                     // puts the model's text and selection on screen
+    void reportChange();                  // shows the change, then tells the listeners
     std::size_t characterAt(QPoint pos);  // the character under the pointer
-    std::size_t boundaryAt(QPoint pos);  // the character boundary nearest the pointer
+    std::size_t boundaryAt(QPoint pos);   // the character boundary nearest the pointer
     std::size_t toCharacters(int utf16) const;
     int toUtf16(std::size_t characters) const;
 

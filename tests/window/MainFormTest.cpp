@@ -63,11 +63,12 @@ private slots:
         TFormFixture f;
         QWidget* w = name == "TMainForm" ? f.form.get() : f.control(name.toLatin1().constData());
         // The window's place is that of its frame; its size is that of its client area.
-        QRect actual = w->isWindow() ? QRect(w->frameGeometry().topLeft(), w->size()) : w->geometry();
+        QRect actual =
+            w->isWindow() ? QRect(w->frameGeometry().topLeft(), w->size()) : w->geometry();
         if (rect.width() == 0) {
             // A label is as wide as its caption, so only its place and height are designed.
-            QVERIFY(actual.width() >= w->fontMetrics().horizontalAdvance(
-                                          static_cast<QLabel*>(w)->text()));
+            QVERIFY(actual.width() >=
+                    w->fontMetrics().horizontalAdvance(static_cast<QLabel*>(w)->text()));
             actual.setWidth(0);
         }
         QCOMPARE(actual, rect);
@@ -79,7 +80,8 @@ private slots:
             TCheckListBox* list = f.list(n);
             QCOMPARE(list->viewport()->height(), n == 1 ? 104 : 105);
             for (int line = 0; line < 8; ++line) {
-                QCOMPARE(list->visualItemRect(list->item(line)), QRect(0, 13 * line, list->viewport()->width(), 13));
+                QCOMPARE(list->visualItemRect(list->item(line)),
+                         QRect(0, 13 * line, list->viewport()->width(), 13));
             }
             QVERIFY(!list->verticalScrollBar()->isVisible());
             QVERIFY(!list->horizontalScrollBar()->isVisible());
@@ -221,10 +223,12 @@ private slots:
         QCOMPARE(f.form->size(), QSize(s(536), s(427)));
         QCOMPARE(f.control<QScrollArea>("ScrollBox1")->widget()->height(), s(737));
         for (int row = 0; row < 8; ++row)
-            QVERIFY(f.list(1)->viewport()->rect().contains(f.list(1)->visualItemRect(f.list(1)->item(row))));
+            QVERIFY(f.list(1)->viewport()->rect().contains(
+                f.list(1)->visualItemRect(f.list(1)->item(row))));
         // The anchors keep the scaled distances.
         f.form->resize(f.form->width() + 50, f.form->height());
-        QCOMPARE(f.form->width() - f.control("Button1")->geometry().right() - 1, s(536) - s(452) - s(75));
+        QCOMPARE(f.form->width() - f.control("Button1")->geometry().right() - 1,
+                 s(536) - s(452) - s(75));
     }
 
     void messageBox() {
@@ -267,10 +271,14 @@ private slots:
     void applicationTitle_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("title");
-        QTest::newRow("plain") << "/usr/bin/fpstatus" << "fpstatus";
-        QTest::newRow("extension") << "/opt/FPSTATUS.EXE" << "Fpstatus";
-        QTest::newRow("first dot") << "/opt/FpStatus.v2.exe" << "Fpstatus";
-        QTest::newRow("cyrillic") << "/opt/СТАТУС.exe" << "Статус";
+        QTest::newRow("plain") << "/usr/bin/fpstatus"
+                               << "fpstatus";
+        QTest::newRow("extension") << "/opt/FPSTATUS.EXE"
+                                   << "Fpstatus";
+        QTest::newRow("first dot") << "/opt/FpStatus.v2.exe"
+                                   << "Fpstatus";
+        QTest::newRow("cyrillic") << "/opt/СТАТУС.exe"
+                                  << "Статус";
     }
 
     void applicationTitle() {

@@ -5,7 +5,9 @@
 
 namespace {
 
-QPoint CheckBoxOf(TCheckListBox* list, int line) { return list->checkColumn(line).center(); }
+QPoint CheckBoxOf(TCheckListBox* list, int line) {
+    return list->checkColumn(line).center();
+}
 QPoint TextOf(TCheckListBox* list, int line) {
     const QRect r = list->visualItemRect(list->item(line));
     return {r.left() + r.width() / 2, r.center().y()};
@@ -149,10 +151,13 @@ private slots:
         QCOMPARE(column.left(), option.rect.left());
         QCOMPARE(column.width(), box.width() + 2);
 
-        QTest::mousePress(list->viewport(), Qt::LeftButton, {}, QPoint(column.right(), column.center().y()));
+        QTest::mousePress(list->viewport(), Qt::LeftButton, {},
+                          QPoint(column.right(), column.center().y()));
         QVERIFY(list->checked(4));  // before the release
-        QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, QPoint(column.right(), column.center().y()));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(column.right() + 1, column.center().y()));
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, {},
+                            QPoint(column.right(), column.center().y()));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          QPoint(column.right() + 1, column.center().y()));
         QVERIFY(list->checked(4));
         QTest::mouseClick(list->viewport(), Qt::RightButton, {}, column.center());
         QVERIFY(list->checked(4));
