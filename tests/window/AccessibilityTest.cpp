@@ -59,8 +59,8 @@ void ClickBox(TCheckListBox* list, int line) {
 
 // Selects the line with a click on its text (which does not toggle), then presses Space.
 void SelectAndSpace(TCheckListBox* list, int line) {
-    const QRect r = list->visualItemRect(list->item(line));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(r.center().x(), r.center().y()));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(line)).center());
     QTest::keyClick(list, Qt::Key_Space);
 }
 
