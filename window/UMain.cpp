@@ -61,6 +61,7 @@ TMainForm::TMainForm(QWidget* parent, int screenDpi)
     }
 
     fillLists();
+    describeLists();
     applyFonts(screenDpi > 0 ? screenDpi : logicalDpiY());
     ui->Label2->adjustSize();  // a label is as wide as its caption in whatever font it got
     new TAnchors(this);
@@ -99,6 +100,21 @@ void TMainForm::fillLists() {
         for (const std::string_view line : status::StatusLayout(n).lines)
             texts << QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
         lists[static_cast<std::size_t>(n - 1)]->setLines(texts);
+    }
+}
+
+void TMainForm::describeLists() {
+    const auto lists = byteLists();
+    for (int n = 1; n <= status::kByteCount; ++n) {
+        TCheckListBox* list = lists[static_cast<std::size_t>(n - 1)];
+        const std::string_view heading = status::StatusLayout(n).heading;
+        list->setAccessibleName(
+            QStringLiteral("Байт %1, %2")
+                .arg(n)
+                .arg(QString::fromUtf8(heading.data(), static_cast<qsizetype>(heading.size()))));
+        for (int line = 0; line < list->count(); ++line)
+            list->item(line)->setData(Qt::AccessibleDescriptionRole,
+                                      QStringLiteral("бит %1").arg(status::BitOfLine(line)));
     }
 }
 
