@@ -6,11 +6,12 @@
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setApplicationVersion(QStringLiteral(FPSTATUS_VERSION));
-    // Once the style exists, every plugin the window uses (platform, input method, theme,
-    // style) is loaded. Without plugin paths from here on, reading a PNG (Fusion draws a group
-    // box frame from one) no longer loads every image format plugin, libQt6Svg and libjpeg to
-    // probe it.
-    QApplication::style();
+    TMainForm form;
+    MainForm = &form;
+    // With the window built, every plugin it uses (platform, input method, theme, the styles
+    // of the window and of its lists) is loaded. Without plugin paths from here on, reading a
+    // PNG (the icon below; Fusion draws a group box frame from one) no longer loads every
+    // image format plugin, libQt6Svg and libjpeg to probe it.
     QCoreApplication::setLibraryPaths({});
     // PNGs rather than the SVG, in the sizes that X11 renders a scalable icon at.
     QIcon icon;
@@ -18,8 +19,6 @@ int main(int argc, char* argv[]) {
         icon.addFile(QStringLiteral(":/icons/%1x%1/fpstatus.png").arg(size));
     QApplication::setWindowIcon(icon);
 
-    TMainForm form;
-    MainForm = &form;
     form.show();
     const int result = application.exec();
     MainForm = nullptr;
