@@ -10,8 +10,21 @@ int HexDigitValue(char32_t c) {
     return -1;
 }
 
-void Report(const TMessageReceiver& report, const std::exception& error) {
-    if (report) report(error.what());
+// Runs one conversion step; an error it raises goes to `report` with its whole message and
+// `fallback` is returned in its place.
+template <class TStep, class TResult>
+TResult Guarded(const TStep& step, const TMessageReceiver& report, TResult fallback) {
+    const auto tell = [&report](const std::string& message) {
+        if (report) report(message);
+    };
+    try {
+        return step();
+    } catch (const EConvertError& error) {
+        tell(error.Message());
+    } catch (const std::exception& error) {
+        tell(error.what());
+    }
+    return fallback;
 }
 
 }  // namespace
@@ -62,53 +75,64 @@ std::u32string JoinStatusText(const TByteTexts& byteTexts) {
 
 unsigned StrToInt(std::u32string_view conversionText) {
     const auto fail = [conversionText]() {
-        return EConvertError("'" + ToUtf8(conversionText) + "' is not a valid integer value");
+        // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "'" + text at -O3.
+        std::string message(1, '\'');
+        message += ToUtf8(conversionText);
+        message += "' is not a valid integer value";
+        return EConvertError(std::move(message));
     };
     if (conversionText.size() < 2 || conversionText.front() != U'$') throw fail();
     unsigned value = 0;
     for (char32_t c : conversionText.substr(1)) {
         const int digit = HexDigitValue(c);
+        // A byte text has two digits, so the overflow test cannot fire from the window; it
+        // keeps the conversion sound for any text it is given.
         if (digit < 0 || value > 0x0FFFFFFFu) throw fail();
         value = value * 16 + static_cast<unsigned>(digit);
     }
     return value;
 }
 
-void HexToChecks(std::u32string_view byteText, IFlagList& list, const TMessageReceiver& report) {
-    try {
-        const unsigned value = StrToInt(U"$" + std::u32string(byteText));
-        for (int bit = 0; bit < kLineCount; ++bit) {
-            const unsigned mask = 1u << bit;
-            list.SetChecked(LineOfBit(bit), (value & mask) == mask);
-        }
-    } catch (const std::exception& error) {
-        Report(report, error);
-    }
+void HexToChecks(std::u32string_view byteText, IStatusFlags& flags, int byteNumber,
+                 const TMessageReceiver& report) {
+    Guarded(
+        [&] {
+            // Appended, not "$" + text: see StrToInt.
+            std::u32string conversionText(1, U'$');
+            conversionText += byteText;
+            const unsigned value = StrToInt(conversionText);
+            for (int bit = 0; bit < kLineCount; ++bit) {
+                const unsigned mask = 1u << bit;
+                flags.SetChecked(byteNumber, LineOfBit(bit), (value & mask) == mask);
+            }
+            return true;
+        },
+        report, false);
 }
 
-std::u32string ChecksToHex(const IFlagList& list, const TMessageReceiver& report) {
+std::u32string ChecksToHex(const IStatusFlags& flags, int byteNumber,
+                           const TMessageReceiver& report) {
     static constexpr char32_t kDigits[] = U"0123456789ABCDEF";
-    try {
-        unsigned value = 0;
-        for (int line = 0; line < kLineCount; ++line)
-            if (list.Checked(line)) value |= MaskOfLine(line);
-        return {kDigits[(value >> 4) & 0xF], kDigits[value & 0xF]};
-    } catch (const std::exception& error) {
-        Report(report, error);
-        return U"00";
-    }
+    return Guarded(
+        [&] {
+            unsigned value = 0;
+            for (int line = 0; line < kLineCount; ++line)
+                if (flags.Checked(byteNumber, line)) value |= MaskOfLine(line);
+            return std::u32string{kDigits[(value >> 4) & 0xF], kDigits[value & 0xF]};
+        },
+        report, std::u32string(U"00"));
 }
 
-void ReadStatusText(std::u32string_view text, const std::array<IFlagList*, kByteCount>& lists,
-                    const TMessageReceiver& report) {
+void ReadStatusText(std::u32string_view text, IStatusFlags& flags, const TMessageReceiver& report) {
     const TByteTexts bytes = SplitStatusText(text);
-    for (std::size_t i = 0; i < bytes.size(); ++i) HexToChecks(bytes[i], *lists[i], report);
+    for (int n = 1; n <= kByteCount; ++n)
+        HexToChecks(bytes[static_cast<std::size_t>(n - 1)], flags, n, report);
 }
 
-std::u32string WriteStatusText(const std::array<const IFlagList*, kByteCount>& lists,
-                               const TMessageReceiver& report) {
+std::u32string WriteStatusText(const IStatusFlags& flags, const TMessageReceiver& report) {
     TByteTexts bytes;
-    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = ChecksToHex(*lists[i], report);
+    for (int n = 1; n <= kByteCount; ++n)
+        bytes[static_cast<std::size_t>(n - 1)] = ChecksToHex(flags, n, report);
     return JoinStatusText(bytes);
 }
 

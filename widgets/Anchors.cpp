@@ -1,9 +1,8 @@
 #include "Anchors.h"
 
-#include <algorithm>
-
 #include <QEvent>
 #include <QWidget>
+#include <algorithm>
 
 TAnchors::TAnchors(QWidget* root) : QObject(root) {
     for (QWidget* control : root->findChildren<QWidget*>()) {

@@ -1,10 +1,13 @@
 #include "MaskEdit.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
+
+#include "AccessibleMaskEdit.h"
 
 namespace {
 
@@ -39,8 +42,8 @@ char32_t CharacterOf(const QKeyEvent* event) {
 
 }  // namespace
 
-TMaskEdit::TMaskEdit(QWidget* parent)
-    : QLineEdit(parent), model_(TEditMask(U""), U"") {
+TMaskEdit::TMaskEdit(QWidget* parent) : QLineEdit(parent), model_(TEditMask(U""), U"") {
+    QAccessible::installFactory(&TAccessibleMaskEdit::create);  // once; later calls do nothing
     setDragEnabled(false);
     setAcceptDrops(false);
 }
@@ -51,13 +54,17 @@ void TMaskEdit::setEditMask(const QString& mask) {
     showModel();
 }
 
-QString TMaskEdit::editText() const { return QString::fromStdU32String(model_.EditText()); }
+QString TMaskEdit::editText() const {
+    return QString::fromStdU32String(model_.EditText());
+}
 
 void TMaskEdit::setEditText(const QString& text) {
     model_.WriteEditText(text.toStdU32String(), [this] { reportChange(); });
 }
 
-QString TMaskEdit::plainText() const { return QString::fromStdU32String(model_.PlainText()); }
+QString TMaskEdit::plainText() const {
+    return QString::fromStdU32String(model_.PlainText());
+}
 
 void TMaskEdit::cutToClipboard() {
     if (model_.SelLength() == 0) return;
@@ -73,8 +80,22 @@ void TMaskEdit::copyToClipboard() const {
 }
 
 void TMaskEdit::pasteFromClipboard() {
-    model_.Paste(QGuiApplication::clipboard()->text().toStdU32String(),
-                 [this] { reportChange(); });
+    pasteText(QGuiApplication::clipboard()->text());
+}
+
+void TMaskEdit::selectRange(int start, int end) {
+    model_.ClickAt(toCharacters(start));
+    if (end > start) model_.DragTo(toCharacters(end));
+    showModel();
+}
+
+void TMaskEdit::pasteText(const QString& text) {
+    model_.Paste(text.toStdU32String(), [this] { reportChange(); });
+    showModel();
+}
+
+void TMaskEdit::blankSelection() {
+    model_.Cut([this] { reportChange(); });
     showModel();
 }
 
@@ -168,7 +189,9 @@ void TMaskEdit::mousePressEvent(QMouseEvent* event) {
     event->accept();
 }
 
-void TMaskEdit::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
+void TMaskEdit::mouseDoubleClickEvent(QMouseEvent* event) {
+    mousePressEvent(event);
+}
 
 void TMaskEdit::mouseMoveEvent(QMouseEvent* event) {
     if (dragging_ && (event->buttons() & Qt::LeftButton)) {
@@ -228,7 +251,9 @@ std::size_t TMaskEdit::characterAt(QPoint pos) {
     return toCharacters(cursorPositionAt(pos - QPoint(halfCell, 0)));
 }
 
-std::size_t TMaskEdit::boundaryAt(QPoint pos) { return toCharacters(cursorPositionAt(pos)); }
+std::size_t TMaskEdit::boundaryAt(QPoint pos) {
+    return toCharacters(cursorPositionAt(pos));
+}
 
 std::size_t TMaskEdit::toCharacters(int utf16) const {
     const std::u32string& text = model_.EditText();

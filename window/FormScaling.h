@@ -24,7 +24,9 @@ struct TGeometryScale {
     int numerator = kDesignedTextHeight;
     int denominator = kDesignedTextHeight;
     constexpr bool IsIdentity() const { return numerator == denominator; }
-    constexpr int operator()(int designed) const { return MulDiv(designed, numerator, denominator); }
+    constexpr int operator()(int designed) const {
+        return MulDiv(designed, numerator, denominator);
+    }
 };
 
 constexpr TGeometryScale GeometryScale(int textHeight) {

@@ -1,6 +1,7 @@
 #include "UMain.h"
 
 #include <QEvent>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QScrollBar>
 #include <QShortcut>
@@ -14,6 +15,8 @@
 #include "MaskEdit.h"
 #include "MessageBox.h"
 #include "StatusCodec.h"
+#include "WindowPlacement.h"
+#include "ui_UMain.h"
 
 TMainForm* MainForm = nullptr;
 
@@ -29,64 +32,39 @@ const QStringList kFieldFontFamilies{QStringLiteral("Courier New"),
                                      QStringLiteral("Liberation Mono")};
 constexpr int kFieldFontHeight = 15;  // 11 pt at 96 DPI
 constexpr int kScrollStep = 8;        // pixels per click on a scroll bar arrow
-// Where the window opens on the screen; a form description gives a top-level widget only
-// its size.
+// Where the window opens when the screen has room for it there; a form description gives a
+// top-level widget only its size.
 constexpr QPoint kDesignedPosition{338, 205};
 
+// Only the families this system has: asking for one it lacks costs a search of all fonts for
+// a substitute, and the next family in the list is taken anyway. (QFontDatabase::hasFamily
+// would ask fontconfig for aliases, which costs as much.)
 QFont FontOf(const QStringList& families, int pixelHeight) {
+    const QStringList installed = QFontDatabase::families();
+    QStringList present;
+    for (const QString& family : families)
+        if (installed.contains(family, Qt::CaseInsensitive)) present << family;
     QFont font;
-    font.setFamilies(families);
+    font.setFamilies(present.isEmpty() ? families : present);
     font.setPixelSize(pixelHeight);
     return font;
 }
 
-// A byte's list as the codec sees it. A line the list does not have is an error, which
-// the codec reports like any other.
-class TListFlags final : public status::IFlagList {
-public:
-    TListFlags() = default;
-    explicit TListFlags(TCheckListBox* list) : list_(list) {}
-    bool Checked(int line) const override { return list_->checked(Existing(line)); }
-    void SetChecked(int line, bool checked) override {
-        list_->setChecked(Existing(line), checked);
-    }
-
-private:
-    int Existing(int line) const {
-        if (line < 0 || line >= list_->count())
-            throw std::out_of_range("List index out of bounds (" + std::to_string(line) + ")");
-        return line;
-    }
-    TCheckListBox* list_ = nullptr;
-};
-
-struct TByteFlags {
-    explicit TByteFlags(const std::array<TCheckListBox*, status::kByteCount>& lists) {
-        for (std::size_t i = 0; i < lists.size(); ++i) {
-            flags[i] = TListFlags(lists[i]);
-            targets[i] = &flags[i];
-            sources[i] = &flags[i];
-        }
-    }
-    TByteFlags(const TByteFlags&) = delete;  // the pointers below point into this object
-    TByteFlags& operator=(const TByteFlags&) = delete;
-
-    std::array<TListFlags, status::kByteCount> flags;
-    std::array<status::IFlagList*, status::kByteCount> targets{};
-    std::array<const status::IFlagList*, status::kByteCount> sources{};
-};
-
 }  // namespace
 
-TMainForm::TMainForm(QWidget* parent, int screenDpi) : QWidget(parent) {
-    setupUi(this);
-    move(kDesignedPosition);
+TMainForm::TMainForm(QWidget* parent, int screenDpi)
+    : QWidget(parent), ui(std::make_unique<Ui::TMainForm>()) {
+    const int dpi = screenDpi > 0 ? screenDpi : logicalDpiY();
+    // The window's font comes before its controls, so that each is created in it instead of
+    // being laid out in the default font first and again after a change.
+    setFont(FontOf(kWindowFontFamilies, formscaling::ScaledFontHeight(kWindowFontHeight, dpi)));
+    ui->setupUi(this);
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
 
     auto* classic = new TClassicStyle();
     classic->setParent(this);
-    QScrollBar* scrollBar = ScrollBox1->verticalScrollBar();
+    QScrollBar* scrollBar = ui->ScrollBox1->verticalScrollBar();
     scrollBar->setStyle(classic);
     scrollBar->setSingleStep(kScrollStep);
     for (TCheckListBox* list : byteLists()) {
@@ -95,33 +73,37 @@ TMainForm::TMainForm(QWidget* parent, int screenDpi) : QWidget(parent) {
     }
 
     fillLists();
-    applyFonts(screenDpi > 0 ? screenDpi : logicalDpiY());
-    Label2->adjustSize();  // a label is as wide as its caption in whatever font it got
+    describeLists();
+    applyFonts(dpi);
+    move(placement::OnScreen(*this, kDesignedPosition));  // with the window's final size
+    ui->Label2->adjustSize();  // a label is as wide as its caption in whatever font it got
     new TAnchors(this);
     // Only now, with the anchors taken from the designed sizes, do the scroll box's contents
     // start following its width.
-    ScrollBox1->setWidgetResizable(true);
+    ui->ScrollBox1->setWidgetResizable(true);
 
-    connect(Button1, &QPushButton::clicked, this, &TMainForm::Button1Click);
+    connect(ui->Button1, &QPushButton::clicked, this, &TMainForm::Button1Click);
     // Escape presses the close button unless the focused control keeps Escape for itself.
-    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, Button1,
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, ui->Button1,
             &QPushButton::click);
-    MaskEdit1->setOnKeyDown([this](int& key, Qt::KeyboardModifiers shift) {
-        MaskEdit1KeyDown(key, shift);
-    });
-    MaskEdit1->setOnKeyPress([this](char32_t& key) { MaskEdit1KeyPress(key); });
-    connect(MaskEdit1, &TMaskEdit::changed, this, &TMainForm::MaskEdit1Change);
+    ui->MaskEdit1->setOnKeyDown(
+        [this](int& key, Qt::KeyboardModifiers shift) { MaskEdit1KeyDown(key, shift); });
+    ui->MaskEdit1->setOnKeyPress([this](char32_t& key) { MaskEdit1KeyPress(key); });
+    connect(ui->MaskEdit1, &TMaskEdit::changed, this, &TMainForm::MaskEdit1Change);
     for (TCheckListBox* list : byteLists())
         connect(list, &TCheckListBox::clickCheck, this, &TMainForm::CheckListBox1ClickCheck);
-    connect(CheckListBox1, &TCheckListBox::mouseUp, this, &TMainForm::CheckListBox1MouseUp);
+    // Mouse-up only on the list of byte 1: see CheckListBox1MouseUp.
+    connect(ui->CheckListBox1, &TCheckListBox::mouseUp, this, &TMainForm::CheckListBox1MouseUp);
 
-    MaskEdit1->setFocus();
+    ui->MaskEdit1->setFocus();
     FormCreate();
 }
 
+TMainForm::~TMainForm() = default;
+
 std::array<TCheckListBox*, status::kByteCount> TMainForm::byteLists() const {
-    return {CheckListBox1, CheckListBox2, CheckListBox3,
-            CheckListBox4, CheckListBox5, CheckListBox6};
+    return {ui->CheckListBox1, ui->CheckListBox2, ui->CheckListBox3,
+            ui->CheckListBox4, ui->CheckListBox5, ui->CheckListBox6};
 }
 
 void TMainForm::fillLists() {
@@ -134,23 +116,37 @@ void TMainForm::fillLists() {
     }
 }
 
+void TMainForm::describeLists() {
+    const auto lists = byteLists();
+    for (int n = 1; n <= status::kByteCount; ++n) {
+        TCheckListBox* list = lists[static_cast<std::size_t>(n - 1)];
+        const std::string_view heading = status::StatusLayout(n).heading;
+        list->setAccessibleName(
+            QStringLiteral("Байт %1, %2")
+                .arg(n)
+                .arg(QString::fromUtf8(heading.data(), static_cast<qsizetype>(heading.size()))));
+        for (int line = 0; line < list->count(); ++line)
+            list->item(line)->setData(Qt::AccessibleDescriptionRole,
+                                      QStringLiteral("бит %1").arg(status::BitOfLine(line)));
+    }
+}
+
 void TMainForm::applyFonts(int screenDpi) {
     using namespace formscaling;
-    const QFont windowFont =
-        FontOf(kWindowFontFamilies, ScaledFontHeight(kWindowFontHeight, screenDpi));
-    setFont(windowFont);
-    MaskEdit1->setFont(FontOf(kFieldFontFamilies, ScaledFontHeight(kFieldFontHeight, screenDpi)));
+    ui->MaskEdit1->setFont(
+        FontOf(kFieldFontFamilies, ScaledFontHeight(kFieldFontHeight, screenDpi)));
 
-    const TGeometryScale scale = GeometryScale(QFontMetrics(windowFont).height());
+    const TGeometryScale scale = GeometryScale(fontMetrics().height());
     if (scale.IsIdentity()) return;
     const auto scaled = [scale](const QRect& r) {
         return QRect(scale(r.x()), scale(r.y()), scale(r.width()), scale(r.height()));
     };
     for (QWidget* control : findChildren<QWidget*>())
-        if (control->property("anchors").isValid()) control->setGeometry(scaled(control->geometry()));
-    ScrollBox1Contents->setMinimumHeight(scale(ScrollBox1Contents->minimumHeight()));
-    ScrollBox1Contents->resize(scale(ScrollBox1Contents->width()),
-                               scale(ScrollBox1Contents->height()));
+        if (control->property("anchors").isValid())
+            control->setGeometry(scaled(control->geometry()));
+    ui->ScrollBox1Contents->setMinimumHeight(scale(ui->ScrollBox1Contents->minimumHeight()));
+    ui->ScrollBox1Contents->resize(scale(ui->ScrollBox1Contents->width()),
+                                   scale(ui->ScrollBox1Contents->height()));
     resize(scale(width()), scale(height()));
 }
 
@@ -158,19 +154,41 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     // A list that receives the focus is scrolled into view, however the focus came.
     if (event->type() == QEvent::FocusIn)
         if (auto* list = qobject_cast<TCheckListBox*>(watched))
-            ScrollBox1->ensureWidgetVisible(list, 0, 0);
+            ui->ScrollBox1->ensureWidgetVisible(list, 0, 0);
     return QWidget::eventFilter(watched, event);
 }
 
 status::TMessageReceiver TMainForm::conversionErrors() {
-    return [this](const std::string& message) {
-        ShowMessage(QString::fromStdString(message), this);
-    };
+    return
+        [this](const std::string& message) { ShowMessage(QString::fromStdString(message), this); };
 }
 
-void TMainForm::FormCreate() { ByteBoxes = byteLists(); }
+void TMainForm::FormCreate() {
+    ByteBoxes = byteLists();
+}
 
-void TMainForm::Button1Click() { close(); }
+TCheckListBox* TMainForm::ByteBox(int byteNumber, int line) const {
+    // The codec asks only for bytes 1..6 and lines 0..7, which every list has; the check stays
+    // so that a wrong index is reported like any other conversion error, never read past.
+    if (byteNumber < 1 || byteNumber > status::kByteCount)
+        throw std::out_of_range("Byte index out of bounds (" + std::to_string(byteNumber) + ")");
+    TCheckListBox* list = ByteBoxes[static_cast<std::size_t>(byteNumber - 1)];
+    if (!list || line < 0 || line >= list->count())
+        throw std::out_of_range("List index out of bounds (" + std::to_string(line) + ")");
+    return list;
+}
+
+bool TMainForm::Checked(int byteNumber, int line) const {
+    return ByteBox(byteNumber, line)->checked(line);
+}
+
+void TMainForm::SetChecked(int byteNumber, int line, bool checked) {
+    ByteBox(byteNumber, line)->setChecked(line, checked);
+}
+
+void TMainForm::Button1Click() {
+    close();
+}
 
 void TMainForm::MaskEdit1KeyDown(int& key, Qt::KeyboardModifiers) {
     // The template has no position to delete: refuse the deleting keys whatever the modifiers.
@@ -184,18 +202,17 @@ void TMainForm::MaskEdit1KeyPress(char32_t& key) {
 }
 
 void TMainForm::MaskEdit1Change() {
-    TByteFlags bytes(ByteBoxes);
-    status::ReadStatusText(MaskEdit1->plainText().toStdU32String(), bytes.targets,
-                           conversionErrors());
+    status::ReadStatusText(ui->MaskEdit1->plainText().toStdU32String(), *this, conversionErrors());
 }
 
 void TMainForm::CheckListBox1ClickCheck() {
-    const TByteFlags bytes(ByteBoxes);
-    const std::u32string text = status::WriteStatusText(bytes.sources, conversionErrors());
-    MaskEdit1->setEditText(QString::fromStdU32String(text));
+    const std::u32string text = status::WriteStatusText(*this, conversionErrors());
+    ui->MaskEdit1->setEditText(QString::fromStdU32String(text));
 }
 
 void TMainForm::CheckListBox1MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, QPoint) {
+    // Only the list of byte 1 has this handler (see the constructor): the window has always
+    // behaved so, and users of lists 2 to 6 rely on Space toggling the line last clicked.
     // No line of this list stays highlighted after a click: the selection and the current
     // line both go, so the next arrow key starts from the top.
     if (auto* list = qobject_cast<QAbstractItemView*>(sender())) list->selectionModel()->clear();

@@ -8,16 +8,14 @@
 
 using namespace status;
 
-TEST(StatusLayout, LineBitAndMaskAgree) {
-    EXPECT_EQ(MaskOfLine(0), 0x80u);
-    EXPECT_EQ(MaskOfLine(7), 0x01u);
-    unsigned all = 0;
+TEST(StatusLayout, LinesReadFromTheHighestBitDown) {
+    const std::array<int, kLineCount> bits{7, 6, 5, 4, 3, 2, 1, 0};
+    const std::array<unsigned, kLineCount> masks{0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01};
     for (int line = 0; line < kLineCount; ++line) {
-        EXPECT_EQ(LineOfBit(BitOfLine(line)), line);
-        EXPECT_EQ(MaskOfLine(line), 1u << (7 - line));
-        all |= MaskOfLine(line);
+        EXPECT_EQ(BitOfLine(line), bits[line]) << "line " << line;
+        EXPECT_EQ(LineOfBit(bits[line]), line) << "line " << line;
+        EXPECT_EQ(MaskOfLine(line), masks[line]) << "line " << line;
     }
-    EXPECT_EQ(all, 0xFFu);
 }
 
 TEST(StatusLayout, HeadingsStandOverTheirBytes) {
@@ -37,8 +35,7 @@ TEST(StatusLayout, AllLineTextsAsThePrinterWordsThem) {
          "Общая ошибка (устанавливается если установлен один из битов отмеченных *)",
          "* Механизм печатающего устройства не исправен", "Неподключен дисплей",
          "Дата и время не были установленны с момента последнего аварийного обнуления RAM",
-         "* Код полученной команды неверен",
-         "* Полученные данные содержат синтаксическую ошибку"},
+         "* Код полученной команды неверен", "* Полученные данные содержат синтаксическую ошибку"},
         {"резерв", "резерв", "Открыта крышка регистратора",
          "* Содержимое оперативной памяти разрушено",
          "* Операция, связанная с печатью прекращена и перезапущена",
@@ -60,8 +57,7 @@ TEST(StatusLayout, AllLineTextsAsThePrinterWordsThem) {
         {"резерв", "резерв", "Номер фискальной памяти запрограмирован",
          "Налоговые ставки определены", "Устройство фискализировано",
          "* Последнее фискальное закрытие завершилось с ошибкой",
-         "Фискальная память сформатирована",
-         "* Фискальная память установлена в режим Read Only"},
+         "Фискальная память сформатирована", "* Фискальная память установлена в режим Read Only"},
     }};
     int reserved = 0;
     std::set<std::string_view> distinct;

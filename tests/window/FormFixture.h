@@ -13,7 +13,8 @@
 
 // The window as a user meets it: shown, active, with its controls found by name.
 struct TFormFixture {
-    explicit TFormFixture(int screenDpi = 0) : form(std::make_unique<TMainForm>(nullptr, screenDpi)) {
+    explicit TFormFixture(int screenDpi = 0)
+        : form(std::make_unique<TMainForm>(nullptr, screenDpi)) {
         form->show();
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
