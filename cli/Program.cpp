@@ -22,8 +22,7 @@ public:
                   system.Out(), system.Err()) {}
 
     void Argument(std::uint64_t position, const std::string& value) {
-        scanner_.Feed(value);
-        Finish({TOrigin::EKind::Argument, {}, position});
+        Finish({TOrigin::EKind::Argument, {}, position}, value);
     }
 
     void File(const std::string& path) {
@@ -59,13 +58,13 @@ private:
             while (at < end) {
                 const auto* newline = static_cast<const char*>(
                     std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
-                const char* const stop = newline ? newline : end;
-                scanner_.Feed({at, static_cast<std::size_t>(stop - at)});
-                lineOpen = !newline;
                 if (newline) {
-                    Finish(origin);
+                    Finish(origin, {at, static_cast<std::size_t>(newline - at)});
                     ++origin.number;
+                } else {
+                    scanner_.Feed({at, static_cast<std::size_t>(end - at)});
                 }
+                lineOpen = !newline;
                 at = newline ? newline + 1 : end;
             }
         }
@@ -73,8 +72,9 @@ private:
         if (const std::string error = input.Error(); !error.empty()) Complain(name, error);
     }
 
-    void Finish(const TOrigin& origin) {
-        const TScanResult result = scanner_.Finish();
+    // `rest` is the line's last piece, read while it is still in the buffer.
+    void Finish(const TOrigin& origin, std::string_view rest = {}) {
+        const TScanResult result = scanner_.Finish(rest);
         if (result.value) {
             report_.Value(origin, *result.value);
         } else {

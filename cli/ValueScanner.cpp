@@ -48,23 +48,30 @@ constexpr int kMaxMarks = 4;
 }  // namespace
 
 void TValueScanner::Feed(std::string_view text) {
-    const char* at = text.data();
-    const char* const end = at + text.size();
+    piece_ = text;
+    Read();
+    Save();
+    lineAt_ += text.size();
+    piece_ = {};
+}
+
+void TValueScanner::Read() {
+    const char* at = piece_.data();
+    const char* const end = at + piece_.size();
     while (at < end) {
         if (inWord_) {
             at = ReadWord(at, end);
             if (at == end) break;
-            EndWord();
+            EndWord(Offset(at));
         }
         if (!inGroup_) {
             // Outside a group only the start of a word matters.
             while (at < end && !IsWordKind(KindOf(*at))) ++at;
             if (at == end) break;
-            StartWord();
+            StartWord(at);
             continue;
         }
         // Inside a group: the gap after its last word, up to the next word or other text.
-        const char* const start = at;
         std::uint8_t kind = kOther;
         for (; at < end; ++at) {
             kind = KindOf(*at);
@@ -75,10 +82,9 @@ void TValueScanner::Feed(std::string_view text) {
                 break;
             }
         }
-        Gap().Append({start, static_cast<std::size_t>(at - start)});
         if (at == end) break;
         if (IsWordKind(kind)) {
-            StartWord();
+            StartWord(at);
         } else {
             CloseGroup();
             ++at;
@@ -86,10 +92,42 @@ void TValueScanner::Feed(std::string_view text) {
     }
 }
 
-void TValueScanner::StartWord() {
+// The piece ends: each span that may still be shown keeps its bytes from this piece.
+void TValueScanner::Save() {
+    const std::uint64_t pieceEnd = lineAt_ + piece_.size();
+    const auto save = [this, pieceEnd](TSpan& span) {
+        const std::uint64_t from = span.begin + span.saved.size;
+        const std::uint64_t to = std::min(pieceEnd, span.begin + kRunTextLimit);
+        if (from < to) {
+            span.saved.Append(piece_.substr(static_cast<std::size_t>(from - lineAt_),
+                                            static_cast<std::size_t>(to - from)));
+        }
+    };
+    if (run_.words > 0) save(run_.span);
+    if (inGroup_) save(Pending().span);
+    if (inWord_) save(Word().span);
+}
+
+// The first kRunTextLimit bytes of a span: those saved from earlier pieces, then the piece's.
+TValueScanner::TText TValueScanner::TextOf(const TSpan& span) const {
+    const std::uint64_t length = span.end - span.begin;
+    const std::size_t shown =
+        static_cast<std::size_t>(std::min<std::uint64_t>(length, kRunTextLimit));
+    TText text;
+    text.Append(span.saved.View().substr(0, shown));
+    if (text.size < shown) {
+        const std::uint64_t from = span.begin + text.size;
+        text.Append(piece_.substr(static_cast<std::size_t>(from - lineAt_), shown - text.size));
+    }
+    text.cut = length > kRunTextLimit;
+    return text;
+}
+
+void TValueScanner::StartWord(const char* at) {
     inWord_ = true;
     TWord& word = Word();
-    word.text.Clear();
+    word.span.begin = Offset(at);
+    word.span.saved.Clear();
     word.digits = 0;
     word.hex = true;
     word.prefixed = false;
@@ -99,7 +137,6 @@ void TValueScanner::StartWord() {
 // since a store through a char pointer could change any member as far as the compiler knows.
 const char* TValueScanner::ReadWord(const char* at, const char* end) {
     TWord& word = Word();
-    const char* const start = at;
     std::uint64_t digits = word.digits;
     bool hex = word.hex;
     for (; at < end; ++at) {
@@ -120,13 +157,13 @@ const char* TValueScanner::ReadWord(const char* at, const char* end) {
     }
     word.digits = digits;
     word.hex = hex;
-    word.text.Append({start, static_cast<std::size_t>(at - start)});
     return at;
 }
 
-void TValueScanner::EndWord() {
+void TValueScanner::EndWord(std::uint64_t end) {
     inWord_ = false;
-    const TWord& word = Word();
+    TWord& word = Word();
+    word.span.end = end;
     if (!word.hex || word.digits == 0) {
         if (inGroup_) CloseGroup();
         return;
@@ -136,9 +173,7 @@ void TValueScanner::EndWord() {
     } else {
         inGroup_ = true;
         current_ ^= 1;
-        PendingGap().Clear();
     }
-    Gap().Clear();
     tie_ = 0;
     marks_ = 0;
 }
@@ -158,13 +193,15 @@ void TValueScanner::Join() {
         EndRun();
     }
     current_ ^= 1;
-    if (run_.words == 0) PendingGap().Clear();
 }
 
 void TValueScanner::Commit() {
     const TWord& pending = Pending();
-    if (run_.words > 0) run_.text.Append(PendingGap());
-    run_.text.Append(pending.text);
+    if (run_.words == 0) {
+        run_.span.begin = pending.span.begin;
+        run_.span.saved = pending.span.saved;
+    }
+    run_.span.end = pending.span.end;
     if (run_.digits < kValueDigits) {
         // All the room, in one copy: places past the word's own digits are written again by
         // the next word, or never read.
@@ -181,7 +218,8 @@ void TValueScanner::EndRun() {
     if (run_.words > 0) {
         ++runsSeen_;
         if (run_.digits > kValueDigits) {
-            if (!tooLong_) tooLong_ = TCandidate{run_.text, run_.digits, run_.unpaired, runsSeen_};
+            if (!tooLong_)
+                tooLong_ = TCandidate{TextOf(run_.span), run_.digits, run_.unpaired, runsSeen_};
         } else if (run_.digits == kValueDigits && !run_.unpaired) {
             if (valueCount_ == 0) {
                 for (std::size_t i = 0; i < value_.size(); ++i)
@@ -194,7 +232,6 @@ void TValueScanner::EndRun() {
             Keep(short_, true);
         }
     }
-    run_.text.Clear();
     run_.digits = 0;
     run_.unpaired = false;
     run_.words = 0;
@@ -205,7 +242,6 @@ void TValueScanner::CloseGroup() {
     Commit();
     EndRun();
     inGroup_ = false;
-    Gap().Clear();
     tie_ = 0;
     marks_ = 0;
 }
@@ -227,11 +263,13 @@ void TValueScanner::Keep(std::vector<TCandidate>& kept, bool byDigits) {
     } else {
         kept.emplace_back();
     }
-    kept[slot] = TCandidate{run_.text, run_.digits, run_.unpaired, runsSeen_};
+    kept[slot] = TCandidate{TextOf(run_.span), run_.digits, run_.unpaired, runsSeen_};
 }
 
-TScanResult TValueScanner::Finish() {
-    if (inWord_) EndWord();
+TScanResult TValueScanner::Finish(std::string_view rest) {
+    piece_ = rest;
+    Read();
+    if (inWord_) EndWord(lineAt_ + rest.size());
     if (inGroup_) CloseGroup();
 
     TScanResult result;
@@ -261,6 +299,8 @@ TScanResult TValueScanner::Finish() {
 }
 
 void TValueScanner::ResetLine() {
+    piece_ = {};
+    lineAt_ = 0;
     inWord_ = false;
     inGroup_ = false;
     runsSeen_ = 0;
@@ -271,9 +311,7 @@ void TValueScanner::ResetLine() {
 }
 
 TScanResult ScanLine(std::string_view line) {
-    TValueScanner scanner;
-    scanner.Feed(line);
-    return scanner.Finish();
+    return TValueScanner().Finish(line);
 }
 
 }  // namespace decode

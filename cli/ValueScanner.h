@@ -52,9 +52,11 @@ inline constexpr std::size_t kShownRuns = 3;
 
 class TValueScanner {
 public:
+    // A piece of the line, with more to come.
     void Feed(std::string_view text);
-    // Ends the line fed so far and makes the scanner ready for the next one.
-    TScanResult Finish();
+    // The line's last piece (possibly empty): ends the line and makes the scanner ready for the
+    // next one.
+    TScanResult Finish(std::string_view rest = {});
 
 private:
     static constexpr int kValueDigits = 2 * status::kByteCount;
@@ -77,20 +79,23 @@ private:
             std::copy_n(more.data(), count, chars.data() + size);
             size += count;
         }
-        void Append(const TText& more) {
-            Append(more.View());
-            cut = cut || more.cut;
-        }
+    };
+    // Where a word or a run lies in the line. Its text is read from the piece at hand when it
+    // is needed; only where a piece ends inside it are its first bytes kept, in `saved`.
+    struct TSpan {
+        std::uint64_t begin = 0;  // offsets in the line
+        std::uint64_t end = 0;
+        TText saved;  // the bytes from `begin` on that earlier pieces held
     };
     struct TWord {
-        TText text;
+        TSpan span;
         std::uint64_t digits = 0;
         std::array<std::uint8_t, kValueDigits> nibbles{};
         bool hex = true;
         bool prefixed = false;
     };
     struct TRunState {
-        TText text;
+        TSpan span;
         std::uint64_t digits = 0;
         std::array<std::uint8_t, kValueDigits> nibbles{};
         bool unpaired = false;
@@ -106,9 +111,15 @@ private:
         TRun Run() const { return {std::string(text.View()), text.cut, digits, unpaired}; }
     };
 
-    void StartWord();
+    void Read();
+    void Save();
+    TText TextOf(const TSpan& span) const;
+    std::uint64_t Offset(const char* at) const {
+        return lineAt_ + static_cast<std::uint64_t>(at - piece_.data());
+    }
+    void StartWord(const char* at);
     const char* ReadWord(const char* at, const char* end);
-    void EndWord();
+    void EndWord(std::uint64_t end);
     void Join();
     void Commit();
     void EndRun();
@@ -117,16 +128,15 @@ private:
     void Keep(std::vector<TCandidate>& kept, bool byDigits);
     void ResetLine();
 
-    TWord& Word() { return words_[current_]; }           // the word being read
-    TWord& Pending() { return words_[current_ ^ 1]; }    // the group's last word, in no run yet
-    TText& Gap() { return gaps_[current_]; }             // the text between Pending() and Word()
-    TText& PendingGap() { return gaps_[current_ ^ 1]; }  // the text before Pending()
+    TWord& Word() { return words_[current_]; }         // the word being read
+    TWord& Pending() { return words_[current_ ^ 1]; }  // the group's last word, in no run yet
 
+    std::string_view piece_;    // the piece being read; empty between calls
+    std::uint64_t lineAt_ = 0;  // the line offset of piece_'s first byte
     bool inWord_ = false;
     bool inGroup_ = false;
-    // Two of each, so that handing the word read on to the group is a flip of current_.
+    // Two, so that handing the word read on to the group is a flip of current_.
     std::array<TWord, 2> words_;
-    std::array<TText, 2> gaps_;
     std::size_t current_ = 0;
     std::uint32_t tie_ = 0;  // the marks of the gap being read, packed
     int marks_ = 0;

@@ -172,15 +172,24 @@ TEST_P(LineReading, WholeLine) {
     ExpectResult(GetParam(), ScanLine(GetParam().line));
 }
 
-// Lines arrive cut at the ends of read buffers anywhere; the result must not depend on where.
+// Lines arrive cut at the ends of read buffers anywhere, their last piece with the line's end
+// or after it; the result must not depend on where.
 TEST_P(LineReading, FedInPieces) {
-    const std::string& line = GetParam().line;
+    const std::string_view line = GetParam().line;
     for (const std::size_t piece : {1u, 2u, 3u, 5u, 7u, 4096u}) {
-        SCOPED_TRACE("pieces of " + std::to_string(piece));
-        TValueScanner scanner;
-        for (std::size_t at = 0; at < line.size(); at += piece)
-            scanner.Feed(std::string_view(line).substr(at, piece));
-        ExpectResult(GetParam(), scanner.Finish());
+        for (const bool lastWithEnd : {false, true}) {
+            SCOPED_TRACE("pieces of " + std::to_string(piece) +
+                         (lastWithEnd ? ", the last with the end" : ""));
+            TValueScanner scanner;
+            std::size_t at = 0;
+            for (; at + piece < line.size(); at += piece) scanner.Feed(line.substr(at, piece));
+            if (lastWithEnd) {
+                ExpectResult(GetParam(), scanner.Finish(line.substr(at)));
+            } else {
+                scanner.Feed(line.substr(at));
+                ExpectResult(GetParam(), scanner.Finish());
+            }
+        }
     }
 }
 
