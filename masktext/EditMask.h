@@ -25,7 +25,6 @@ public:
     bool IsDigit(std::size_t pos) const;      // false for literals and for pos >= Length()
     char32_t Literal(std::size_t pos) const;  // the literal at a literal position
     char32_t BlankChar() const { return blank_; }
-    bool RightAligned() const { return rightAligned_; }
 
     // The character as it enters position pos (case conversion of ">" / "<").
     char32_t Convert(std::size_t pos, char32_t ch) const;

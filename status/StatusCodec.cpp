@@ -75,7 +75,11 @@ std::u32string JoinStatusText(const TByteTexts& byteTexts) {
 
 unsigned StrToInt(std::u32string_view conversionText) {
     const auto fail = [conversionText]() {
-        return EConvertError("'" + ToUtf8(conversionText) + "' is not a valid integer value");
+        // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "'" + text at -O3.
+        std::string message(1, '\'');
+        message += ToUtf8(conversionText);
+        message += "' is not a valid integer value";
+        return EConvertError(std::move(message));
     };
     if (conversionText.size() < 2 || conversionText.front() != U'$') throw fail();
     unsigned value = 0;
@@ -93,7 +97,10 @@ void HexToChecks(std::u32string_view byteText, IStatusFlags& flags, int byteNumb
                  const TMessageReceiver& report) {
     Guarded(
         [&] {
-            const unsigned value = StrToInt(U"$" + std::u32string(byteText));
+            // Appended, not "$" + text: see StrToInt.
+            std::u32string conversionText(1, U'$');
+            conversionText += byteText;
+            const unsigned value = StrToInt(conversionText);
             for (int bit = 0; bit < kLineCount; ++bit) {
                 const unsigned mask = 1u << bit;
                 flags.SetChecked(byteNumber, LineOfBit(bit), (value & mask) == mask);

@@ -24,6 +24,16 @@ protected:
 
 }  // namespace
 
+bool WrapMessageText(QMessageBox& box, int maxWidth) {
+    // QMessageBox has no setting for the width at which its text wraps; its text sits in a
+    // label of its own that Qt names "qt_msgbox_label".
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (!label) return false;
+    label->setWordWrap(true);
+    label->setMaximumWidth(maxWidth);
+    return true;
+}
+
 QString ApplicationTitle(const QString& programPath) {
     QString name = QFileInfo(programPath).fileName();
     if (const int dot = name.indexOf(QLatin1Char('.')); dot >= 0) name.truncate(dot);
@@ -41,10 +51,9 @@ void ShowMessage(const QString& text, QWidget* window) {
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
-    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
-        label->setWordWrap(true);
-        label->setMaximumWidth(box.screen()->availableGeometry().width() / 2);
-    }
+    // Without the label (a Qt that renamed it) the box still shows the text, wrapped at Qt's own
+    // width; the window tests catch that.
+    WrapMessageText(box, box.screen()->availableGeometry().width() / 2);
     const QPointer<QWidget> owner = window;
     box.exec();
     // Typing goes on where it was, even where no window manager hands the focus back.

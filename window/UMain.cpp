@@ -78,6 +78,7 @@ TMainForm::TMainForm(QWidget* parent, int screenDpi)
     connect(ui->MaskEdit1, &TMaskEdit::changed, this, &TMainForm::MaskEdit1Change);
     for (TCheckListBox* list : byteLists())
         connect(list, &TCheckListBox::clickCheck, this, &TMainForm::CheckListBox1ClickCheck);
+    // Mouse-up only on the list of byte 1: see CheckListBox1MouseUp.
     connect(ui->CheckListBox1, &TCheckListBox::mouseUp, this, &TMainForm::CheckListBox1MouseUp);
 
     ui->MaskEdit1->setFocus();

@@ -842,7 +842,9 @@ TEST_P(EditMaskParse, ReadsPositionsAndFields) {
     }
     EXPECT_FALSE(mask.IsDigit(mask.Length()));
     EXPECT_EQ(mask.BlankChar(), c.blank);
-    EXPECT_EQ(mask.RightAligned(), c.rightAligned);
+    // "!" shows in where a short value lands: the last digit position, or else the first.
+    EXPECT_EQ(mask.Apply(U"1").find(U'1'),
+              c.rightAligned ? mask.DigitBefore(mask.Length()) : mask.DigitAtOrAfter(0));
 }
 
 INSTANTIATE_TEST_SUITE_P(

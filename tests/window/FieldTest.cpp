@@ -102,9 +102,12 @@ void drag(TMaskEdit* field, int fromCell, int toBoundary) {
 // `choice` among them (or closes the menu if there is no such command).
 QStringList chooseFromContextMenu(TMaskEdit* field, const QString& choice) {
     QStringList offered;
-    QTimer::singleShot(0, field, [&] {
+    // Polls until the menu is up, so that a late menu cannot be left open to block the test.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, field, [&] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         if (!menu) return;
+        poll.stop();
         for (QAction* action : menu->actions()) {
             if (action->isSeparator()) continue;
             offered << action->text();
@@ -112,11 +115,23 @@ QStringList chooseFromContextMenu(TMaskEdit* field, const QString& choice) {
         }
         QTest::keyClick(menu, menu->activeAction() ? Qt::Key_Return : Qt::Key_Escape);
     });
+    poll.start(1);
     const QPoint pos = cellPoint(field, 4);
     QContextMenuEvent event(QContextMenuEvent::Mouse, pos, field->mapToGlobal(pos));
     QApplication::sendEvent(field, &event);
     return offered;
 }
+
+// A shown window whose field starts from a text, with the field's changes and the message
+// boxes recorded from then on.
+struct TFieldFixture : TFormFixture {
+    explicit TFieldFixture(const QString& text) {
+        field()->setEditText(text);
+        changes.clear();
+    }
+    TMessageCatcher catcher;
+    QSignalSpy changes{field(), &TMaskEdit::changed};
+};
 
 // Once its message boxes have closed, the window is active again and takes the keys.
 void waitUntilActive(const TFormFixture& f) {
@@ -132,7 +147,7 @@ void toggleLineAndReturn(const TFormFixture& f, const QString& how) {
         QTest::keyClick(list, Qt::Key_Space);
     } else {
         TCheckListBox* list = f.list(1);
-        const QPoint box = list->checkColumn(0).center();
+        const QPoint box(7, 6);  // in the check box of the first line
         QTest::mousePress(list->viewport(), Qt::LeftButton, {}, box);
         QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, box);
     }
@@ -211,19 +226,16 @@ private slots:
         QFETCH(QTestEventList, pressed);
         QFETCH(QString, result);
         QFETCH(int, changes);
-        TMessageCatcher catcher;
-        TFormFixture f;
+        TFieldFixture f(start);
         TMaskEdit* field = f.field();
-        field->setEditText(start);
-        QSignalSpy spy(field, &TMaskEdit::changed);
 
         type(field, typed);
         pressed.simulate(field);
 
         QCOMPARE(shown(field), result);
-        QCOMPARE(spy.count(), changes);
+        QCOMPARE(f.changes.count(), changes);
         QCOMPARE(f.ticks(), field->editText());
-        QCOMPARE(catcher.texts, QStringList());
+        QCOMPARE(f.catcher.texts, QStringList());
         QVERIFY(f.form->isVisible());
         QCOMPARE(QApplication::focusWidget(), field);
     }
@@ -277,14 +289,11 @@ private slots:
     void caretKeys() {
         QFETCH(QTestEventList, pressed);
         QFETCH(QString, result);
-        TMessageCatcher catcher;
-        TFormFixture f;
-        f.field()->setEditText(kDigits);
-        QSignalSpy spy(f.field(), &TMaskEdit::changed);
+        TFieldFixture f(kDigits);
         pressed.simulate(f.field());
         QCOMPARE(shown(f.field()), result);
-        QCOMPARE(spy.count(), 0);
-        QCOMPARE(catcher.texts, QStringList());
+        QCOMPARE(f.changes.count(), 0);
+        QCOMPARE(f.catcher.texts, QStringList());
     }
 
     // A click puts the caret on the character under the pointer, separators included;
@@ -322,18 +331,15 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, result);
         QFETCH(int, changes);
-        TMessageCatcher catcher;
-        TFormFixture f;
+        TFieldFixture f(kDigits);
         TMaskEdit* field = f.field();
-        field->setEditText(kDigits);
-        QSignalSpy spy(field, &TMaskEdit::changed);
         if (dragTo < 0)
             QTest::mouseClick(field, Qt::LeftButton, {}, cellPoint(field, cell));
         else
             drag(field, cell, dragTo);
         type(field, typed);
         QCOMPARE(shown(field), result);
-        QCOMPARE(spy.count(), changes);
+        QCOMPARE(f.changes.count(), changes);
     }
 
     void mouseClickFocusesTheField() {
@@ -355,11 +361,8 @@ private slots:
 
     void typingOverTheWholeText() {
         QFETCH(QString, how);
-        TMessageCatcher catcher;
-        TFormFixture f;
+        TFieldFixture f(kDigits);
         TMaskEdit* field = f.field();
-        field->setEditText(kDigits);
-        QSignalSpy spy(field, &TMaskEdit::changed);
         if (how == QLatin1String("keys")) {
             QTest::keyClick(field, Qt::Key_End);
             QTest::keyClick(field, Qt::Key_Home);
@@ -374,9 +377,9 @@ private slots:
         QTest::keyClick(field, '5');
 
         QCOMPARE(shown(field), QStringLiteral("5[_] __ __ __ __ __"));
-        QCOMPARE(spy.count(), 2);
-        QCOMPARE(catcher.texts, failures({"  ", "  ", "  ", "  ", "  ", "  ",  //
-                                          "5 ", "  ", "  ", "  ", "  ", "  "}));
+        QCOMPARE(f.changes.count(), 2);
+        QCOMPARE(f.catcher.texts, failures({"  ", "  ", "  ", "  ", "  ", "  ",  //
+                                            "5 ", "  ", "  ", "  ", "  ", "  "}));
         QCOMPARE(f.ticks(), kDigits);
     }
 
@@ -425,10 +428,8 @@ private slots:
         QFETCH(QString, result);
         QFETCH(QStringList, messages);
         QGuiApplication::clipboard()->setText(QStringLiteral("7"));
-        TMessageCatcher catcher;
-        TFormFixture f;
+        TFieldFixture f(kOnes);
         TMaskEdit* field = f.field();
-        field->setEditText(kOnes);
         before.simulate(field);
         waitUntilActive(f);
         if (!toggle.isEmpty()) {
@@ -442,7 +443,7 @@ private slots:
 
         QCOMPARE(f.form->isVisible(), !closes);
         if (!closes) QCOMPARE(shown(field), result);
-        QCOMPARE(catcher.texts, messages);
+        QCOMPARE(f.catcher.texts, messages);
     }
 
     // Pasting blanks the selection (one change), then writes the clipboard text from there
@@ -492,18 +493,15 @@ private slots:
         QFETCH(QStringList, messages);
         QFETCH(int, changes);
         QGuiApplication::clipboard()->setText(clip);
-        TMessageCatcher catcher;
-        TFormFixture f;
+        TFieldFixture f(kMixed);
         TMaskEdit* field = f.field();
-        field->setEditText(kMixed);
-        QSignalSpy spy(field, &TMaskEdit::changed);
 
         pressed.simulate(field);
 
         QCOMPARE(shown(field), result);
         QCOMPARE(f.ticks(), ticks);
-        QCOMPARE(catcher.texts, messages);
-        QCOMPARE(spy.count(), changes);
+        QCOMPARE(f.catcher.texts, messages);
+        QCOMPARE(f.changes.count(), changes);
         QCOMPARE(QGuiApplication::clipboard()->text(), clip);
     }
 
@@ -513,20 +511,17 @@ private slots:
         const QString clip = QStringLiteral("жё😀\t\u0001\nабвéы") + QString(5000, QChar(0x44B)) +
                              QStringLiteral("\u0000🙂\r\n");
         QGuiApplication::clipboard()->setText(clip);
-        TMessageCatcher catcher;
-        TFormFixture f;
+        TFieldFixture f(kMixed);
         TMaskEdit* field = f.field();
-        field->setEditText(kMixed);
-        QSignalSpy spy(field, &TMaskEdit::changed);
 
         QTest::keyClick(field, Qt::Key_Insert, Qt::ShiftModifier);
 
         const QString expected = QStringLiteral("ЖЁ 😀   А БВ ÉЫ ЫЫ");
-        QCOMPARE(expected.toStdU32String().size(), std::size_t(17));
         QCOMPARE(shown(field), expected + QLatin1Char('|'));
         QCOMPARE(field->plainText(), expected);
-        QCOMPARE(spy.count(), 2);
-        QCOMPARE(catcher.texts, failures({" 0", "ЖЁ", "😀 ", " А", "БВ", "ÉЫ", "ЫЫ"}));
+        QCOMPARE(field->plainText().toStdU32String().size(), std::size_t(17));  // one per cell
+        QCOMPARE(f.changes.count(), 2);
+        QCOMPARE(f.catcher.texts, failures({" 0", "ЖЁ", "😀 ", " А", "БВ", "ÉЫ", "ЫЫ"}));
         QCOMPARE(f.ticks(), kMixed);
 
         // The caret still walks the cells one character at a time, emoji included.
@@ -579,18 +574,15 @@ private slots:
         QFETCH(QStringList, messages);
         QFETCH(bool, modified);
         QGuiApplication::clipboard()->setText(QStringLiteral("old"));
-        TMessageCatcher catcher;
-        TFormFixture f;
+        TFieldFixture f(kDigits);
         TMaskEdit* field = f.field();
-        field->setEditText(kDigits);
-        QSignalSpy spy(field, &TMaskEdit::changed);
 
         pressed.simulate(field);
 
         QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
         QCOMPARE(shown(field), result);
-        QCOMPARE(catcher.texts, messages);
-        QCOMPARE(spy.count(), messages.isEmpty() ? 0 : 1);
+        QCOMPARE(f.catcher.texts, messages);
+        QCOMPARE(f.changes.count(), messages.isEmpty() ? 0 : 1);
         QCOMPARE(field->modified(), modified);
         QCOMPARE(f.ticks(), kDigits);
 
@@ -598,7 +590,7 @@ private slots:
         waitUntilActive(f);
         QTest::keyClick(field, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Button1"));
-        QCOMPARE(catcher.texts, messages);
+        QCOMPARE(f.catcher.texts, messages);
     }
 
     // The menu offers the clipboard commands, which act as their keys do.
@@ -627,11 +619,8 @@ private slots:
         QFETCH(QStringList, messages);
         QFETCH(int, changes);
         QGuiApplication::clipboard()->setText(QStringLiteral("7 7"));
-        TMessageCatcher catcher;
-        TFormFixture f;
+        TFieldFixture f(kDigits);
         TMaskEdit* field = f.field();
-        field->setEditText(kDigits);
-        QSignalSpy spy(field, &TMaskEdit::changed);
 
         const QStringList offered = chooseFromContextMenu(field, command);
 
@@ -640,8 +629,8 @@ private slots:
                               QStringLiteral("Вставить")}));
         QCOMPARE(shown(field), result);
         QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
-        QCOMPARE(catcher.texts, messages);
-        QCOMPARE(spy.count(), changes);
+        QCOMPARE(f.catcher.texts, messages);
+        QCOMPARE(f.changes.count(), changes);
     }
 
     // Writing the text as a whole reports a change only when the text differs; a real
@@ -669,21 +658,20 @@ private slots:
         QFETCH(int, changes);
         QFETCH(QString, result);
         QFETCH(bool, escapeCloses);
-        TMessageCatcher catcher;
-        TFormFixture f;
+        TFieldFixture f(QStringLiteral("00 00 00 00 00 00"));
         TMaskEdit* field = f.field();
         type(field, typed);
-        QSignalSpy spy(field, &TMaskEdit::changed);
+        f.changes.clear();
 
         field->setEditText(written);
 
-        QCOMPARE(spy.count(), changes);
+        QCOMPARE(f.changes.count(), changes);
         QCOMPARE(shown(field), result);
         QCOMPARE(f.ticks(), field->editText());
         QCOMPARE(field->modified(), !escapeCloses);
         QTest::keyClick(field, Qt::Key_Escape);
         QCOMPARE(f.form->isVisible(), !escapeCloses);
-        QCOMPARE(catcher.texts, QStringList());
+        QCOMPARE(f.catcher.texts, QStringList());
     }
 
     // The window's construction is silent: no change is reported, no list is ticked.
@@ -722,21 +710,18 @@ private slots:
         QFETCH(QString, commit);
         QFETCH(QString, result);
         QFETCH(int, changes);
-        TMessageCatcher catcher;
-        TFormFixture f;
+        TFieldFixture f(kOnes);
         TMaskEdit* field = f.field();
-        field->setEditText(kOnes);
         QVERIFY(field->testAttribute(Qt::WA_InputMethodEnabled));
-        QSignalSpy spy(field, &TMaskEdit::changed);
 
         QInputMethodEvent event(preedit, {});
         event.setCommitString(commit);
         QApplication::sendEvent(field, &event);
 
         QCOMPARE(shown(field), result);
-        QCOMPARE(spy.count(), changes);
+        QCOMPARE(f.changes.count(), changes);
         QCOMPARE(f.ticks(), field->editText());
-        QCOMPARE(catcher.texts, QStringList());
+        QCOMPARE(f.catcher.texts, QStringList());
     }
 };
 

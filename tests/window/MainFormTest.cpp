@@ -3,10 +3,13 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <map>
 
+#include "EditMask.h"
 #include "FormFixture.h"
 #include "FormScaling.h"
 #include "MessageBox.h"
+#include "StatusCodec.h"
 #include "StatusLayout.h"
 
 class TMainFormTest : public QObject {
@@ -21,6 +24,20 @@ private slots:
         QCOMPARE(f.control<QGroupBox>("GroupBox2")->title(), QStringLiteral("Общего назначения"));
         QCOMPARE(f.control<QLabel>("Label2")->text(), QStringLiteral("Состояние переключателей"));
         QCOMPARE(f.control<QGroupBox>("GroupBox3")->title(), QStringLiteral("Фискальная память"));
+        // The headings over the lists are the status data's own.
+        const std::map<int, QString> headingOf{{1, f.control<QGroupBox>("GroupBox2")->title()},
+                                               {2, f.control<QGroupBox>("GroupBox2")->title()},
+                                               {3, f.control<QGroupBox>("GroupBox2")->title()},
+                                               {4, f.control<QLabel>("Label2")->text()},
+                                               {5, f.control<QGroupBox>("GroupBox3")->title()},
+                                               {6, f.control<QGroupBox>("GroupBox3")->title()}};
+        for (const auto& [n, heading] : headingOf) {
+            const std::string_view expected = status::StatusLayout(n).heading;
+            QCOMPARE(heading, QString::fromUtf8(expected.data(), expected.size()));
+            QVERIFY(f.list(n)->parentWidget() == f.control(n == 4   ? "ScrollBox1Contents"
+                                                           : n <= 3 ? "GroupBox2"
+                                                                    : "GroupBox3"));
+        }
         QCOMPARE(f.field()->editText(), QStringLiteral("00 00 00 00 00 00"));
         for (int n = 1; n <= 6; ++n) {
             TCheckListBox* list = f.list(n);
@@ -36,6 +53,28 @@ private slots:
                  QStringLiteral("Дата и время не были установленны с момента последнего "
                                 "аварийного обнуления RAM"));
         QCOMPARE(f.list(4)->item(4)->text(), QStringLiteral("Sw4 - режим \"прозрачный дисплей\""));
+    }
+
+    // The field's template has a digit pair exactly where the codec reads each byte, and it
+    // starts with the text that six unticked lists compose.
+    void fieldTemplateMatchesTheCodec() {
+        TFormFixture f;
+        const TEditMask mask(f.field()->editMask().toStdU32String());
+        QCOMPARE(mask.Length(), std::size_t(17));
+        for (std::size_t pos = 0; pos < mask.Length(); ++pos) {
+            bool digit = false;
+            for (int n = 1; n <= status::kByteCount; ++n) {
+                const auto high = static_cast<std::size_t>(status::HighDigitPos(n));
+                digit = digit || pos == high || pos == high + 1;
+            }
+            QCOMPARE(mask.IsDigit(pos), digit);
+        }
+        struct TUnticked : status::IStatusFlags {
+            bool Checked(int, int) const override { return false; }
+            void SetChecked(int, int, bool) override {}
+        } unticked;
+        const std::u32string neutral = status::WriteStatusText(unticked, {});
+        QCOMPARE(f.field()->editText(), QString::fromStdU32String(neutral));
     }
 
     void geometry_data() {
@@ -200,35 +239,66 @@ private slots:
         QVERIFY(!f.form->isVisible());
     }
 
-    void scaling() {
-        using namespace formscaling;
-        QCOMPARE(ScaledFontHeight(11, 96), 11);
-        QCOMPARE(ScaledFontHeight(11, 120), 14);
-        QCOMPARE(ScaledFontHeight(15, 144), 23);  // 22.5 rounds up
-        QVERIFY(GeometryScale(13).IsIdentity());
-        QCOMPARE(GeometryScale(16)(481), 592);
-        QCOMPARE(GeometryScale(15)(13), 15);
+    // The scaling rule alone, on fixed numbers: fonts follow the screen's pixels per inch, then
+    // places and sizes follow the font's line height, rounded half away from zero.
+    void scalingRule_data() {
+        QTest::addColumn<int>("designed");
+        QTest::addColumn<int>("screenDpi");
+        QTest::addColumn<int>("font");
+        QTest::newRow("window font at 96") << 11 << 96 << 11;
+        QTest::newRow("window font at 120") << 11 << 120 << 14;  // 13.75
+        QTest::newRow("field font at 120") << 15 << 120 << 19;   // 18.75
+        QTest::newRow("field font at 144") << 15 << 144 << 23;   // 22.5 rounds up
+        QTest::newRow("window font at 72") << 11 << 72 << 8;     // 8.25
+        QTest::newRow("window font at 192") << 11 << 192 << 22;
+    }
 
-        // A screen at 120 DPI: bigger fonts, and every place and size follows the new line.
+    void scalingRule() {
+        QFETCH(int, designed);
+        QFETCH(int, screenDpi);
+        QFETCH(int, font);
+        QCOMPARE(formscaling::ScaledFontHeight(designed, screenDpi), font);
+    }
+
+    void geometryRule_data() {
+        QTest::addColumn<int>("lineHeight");
+        QTest::addColumn<int>("designed");
+        QTest::addColumn<int>("scaled");
+        QTest::newRow("designed line") << 13 << 481 << 481;
+        QTest::newRow("no line height") << 0 << 481 << 481;
+        QTest::newRow("16-pixel line") << 16 << 481 << 592;
+        QTest::newRow("16-pixel line, half up") << 16 << 427 << 526;  // 525.54
+        QTest::newRow("15-pixel line") << 15 << 13 << 15;
+        QTest::newRow("double line") << 26 << 7 << 14;
+    }
+
+    void geometryRule() {
+        QFETCH(int, lineHeight);
+        QFETCH(int, designed);
+        QFETCH(int, scaled);
+        QCOMPARE(formscaling::GeometryScale(lineHeight)(designed), scaled);
+        QCOMPARE(formscaling::GeometryScale(lineHeight).IsIdentity(), designed == scaled);
+    }
+
+    // A screen at 120 DPI: bigger fonts, and every place and size follows the new 16-pixel line
+    // (x 16/13).
+    void scaledWindow() {
         TFormFixture f(120);
-        const int line = f.form->fontMetrics().height();
         QCOMPARE(f.form->font().pixelSize(), 14);
         QCOMPARE(f.field()->font().pixelSize(), 19);
-        QVERIFY(line != 13);
-        const TGeometryScale s = GeometryScale(line);
-        QCOMPARE(f.control("Button1")->geometry(), QRect(s(452), s(12), s(75), s(25)));
+        QCOMPARE(f.form->fontMetrics().height(), 16);
+        QCOMPARE(f.control("Button1")->geometry(), QRect(556, 15, 92, 31));
         const QRect list4 = f.list(4)->geometry();
-        QCOMPARE(QRect(list4.topLeft(), QSize(0, list4.height())), QRect(s(12), s(380), 0, s(109)));
-        QCOMPARE(f.list(4)->parentWidget()->width() - list4.right() - 1, s(504) - s(12) - s(481));
-        QCOMPARE(f.form->size(), QSize(s(536), s(427)));
-        QCOMPARE(f.control<QScrollArea>("ScrollBox1")->widget()->height(), s(737));
+        QCOMPARE(QRect(list4.topLeft(), QSize(0, list4.height())), QRect(15, 468, 0, 134));
+        QCOMPARE(f.list(4)->parentWidget()->width() - list4.right() - 1, 620 - 15 - 592);
+        QCOMPARE(f.form->size(), QSize(660, 526));
+        QCOMPARE(f.control<QScrollArea>("ScrollBox1")->widget()->height(), 907);
         for (int row = 0; row < 8; ++row)
             QVERIFY(f.list(1)->viewport()->rect().contains(
                 f.list(1)->visualItemRect(f.list(1)->item(row))));
         // The anchors keep the scaled distances.
         f.form->resize(f.form->width() + 50, f.form->height());
-        QCOMPARE(f.form->width() - f.control("Button1")->geometry().right() - 1,
-                 s(536) - s(452) - s(75));
+        QCOMPARE(f.form->width() - f.control("Button1")->geometry().right() - 1, 660 - 556 - 92);
     }
 
     void messageBox() {
@@ -249,23 +319,40 @@ private slots:
 
     void messageBoxLooksAndKeys() {
         QFETCH(int, key);
-        bool closed = false;
+        // Notes what the box shows and closes it first; the checks come after it has closed,
+        // so a failing check cannot leave the box open.
+        QStringList buttons;
+        QPoint offCentre(-1000, -1000);
         QTimer::singleShot(0, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            QVERIFY(box);
-            QCOMPARE(box->buttons().size(), 1);
-            QCOMPARE(box->buttons().front()->text(), QStringLiteral("OK"));
-            const QRect screen = box->screen()->availableGeometry();
-            QVERIFY(qAbs(box->frameGeometry().center().x() - screen.center().x()) <= 2);
-            QVERIFY(qAbs(box->frameGeometry().center().y() - screen.center().y()) <= 2);
+            if (!box) return;
+            for (QAbstractButton* button : box->buttons()) buttons << button->text();
+            offCentre = box->frameGeometry().center() - box->screen()->availableGeometry().center();
             if (key == 0)
                 QTest::mouseClick(box->buttons().front(), Qt::LeftButton);
             else
                 QTest::keyClick(box, Qt::Key(key));
-            closed = true;
         });
         ShowMessage(QStringLiteral("'$ 5' is not a valid integer value"));
-        QVERIFY(closed);
+        QCOMPARE(buttons, QStringList{QStringLiteral("OK")});
+        QVERIFY2(
+            qAbs(offCentre.x()) <= 2 && qAbs(offCentre.y()) <= 2,
+            qPrintable(
+                QStringLiteral("%1, %2 from the centre").arg(offCentre.x()).arg(offCentre.y())));
+    }
+
+    // A long message wraps at half the screen's width. QMessageBox has no setting for that, so
+    // the program reaches Qt's own label; if a Qt version renames it, this fails.
+    void longMessageWrapsAtHalfTheScreen() {
+        QMessageBox box;
+        box.setText(QStringLiteral("'$%1' is not a valid integer value").arg(QString(400, 'x')));
+        QVERIFY(WrapMessageText(box, 300));
+        QLabel* shown = nullptr;
+        for (QLabel* label : box.findChildren<QLabel*>())
+            if (label->text() == box.text()) shown = label;
+        QVERIFY(shown);
+        QVERIFY(shown->wordWrap());
+        QCOMPARE(shown->maximumWidth(), 300);
     }
 
     void applicationTitle_data() {

@@ -5,8 +5,13 @@
 
 namespace {
 
-QPoint CheckBoxOf(TCheckListBox* list, int line) {
-    return list->checkColumn(line).center();
+// As designed: 13-pixel lines, and a press within the 13-pixel check box plus 2 pixels from a
+// line's left edge toggles it.
+constexpr int kLineHeight = 13;
+constexpr int kCheckColumnWidth = 13 + 2;
+
+QPoint CheckBoxOf(TCheckListBox*, int line) {
+    return {kCheckColumnWidth / 2, kLineHeight * line + kLineHeight / 2};
 }
 QPoint TextOf(TCheckListBox* list, int line) {
     const QRect r = list->visualItemRect(list->item(line));
@@ -46,26 +51,20 @@ private slots:
         QCOMPARE(f.ticks(), QStringLiteral("00 00 00 00 00 00"));
     }
 
-    void everyLineComposesItsBit_data() {
-        QTest::addColumn<int>("byte");
-        QTest::addColumn<int>("line");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("byte 1 line 0") << 1 << 0 << "80 00 00 00 00 00";
-        QTest::newRow("byte 2 line 2") << 2 << 2 << "00 20 00 00 00 00";
-        QTest::newRow("byte 3 line 7") << 3 << 7 << "00 00 01 00 00 00";
-        QTest::newRow("byte 4 line 6") << 4 << 6 << "00 00 00 02 00 00";
-        QTest::newRow("byte 4 line 7") << 4 << 7 << "00 00 00 01 00 00";
-        QTest::newRow("byte 5 line 0") << 5 << 0 << "00 00 00 00 80 00";
-        QTest::newRow("byte 5 line 1") << 5 << 1 << "00 00 00 00 40 00";
-    }
-
+    // Each of the 48 lines, ticked alone, composes its own bit of its own byte and nothing else.
     void everyLineComposesItsBit() {
-        QFETCH(int, byte);
-        QFETCH(int, line);
-        QFETCH(QString, text);
         TFormFixture f;
-        Click(f.list(byte), CheckBoxOf(f.list(byte), line));
-        QCOMPARE(f.field()->editText(), text);
+        for (int byte = 1; byte <= 6; ++byte) {
+            for (int line = 0; line < 8; ++line) {
+                QStringList bytes(6, QStringLiteral("00"));
+                bytes[byte - 1] =
+                    QStringLiteral("%1").arg(0x80 >> line, 2, 16, QLatin1Char('0')).toUpper();
+                Click(f.list(byte), CheckBoxOf(f.list(byte), line));
+                QCOMPARE(f.field()->editText(), bytes.join(QLatin1Char(' ')));
+                Click(f.list(byte), CheckBoxOf(f.list(byte), line));
+                QCOMPARE(f.field()->editText(), QStringLiteral("00 00 00 00 00 00"));
+            }
+        }
     }
 
     void aClickRewritesTheFieldOnceAndTheListsStayAsTheyWere() {
@@ -141,15 +140,8 @@ private slots:
     void theBoxTogglesOnThePressAndOnlyInsideItsColumn() {
         TFormFixture f;
         TCheckListBox* list = f.list(2);
-        const QRect column = list->checkColumn(4);
-        QStyleOptionViewItem option;
-        option.initFrom(list);
-        option.rect = list->visualItemRect(list->item(4));
-        option.features = QStyleOptionViewItem::HasCheckIndicator;
-        const QRect box =
-            list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
-        QCOMPARE(column.left(), option.rect.left());
-        QCOMPARE(column.width(), box.width() + 2);
+        const QRect column(0, kLineHeight * 4, kCheckColumnWidth, kLineHeight);
+        QCOMPARE(list->visualItemRect(list->item(4)).topLeft(), column.topLeft());
 
         QTest::mousePress(list->viewport(), Qt::LeftButton, {},
                           QPoint(column.right(), column.center().y()));
