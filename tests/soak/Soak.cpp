@@ -63,6 +63,10 @@ private:
     std::uint64_t state_;
 };
 
+bool IsControl(char32_t ch) {
+    return ch < 0x20 || (ch >= 0x7F && ch <= 0x9F);
+}
+
 bool IsHex(char32_t ch) {
     return (ch >= U'0' && ch <= U'9') || (ch >= U'A' && ch <= U'F') || (ch >= U'a' && ch <= U'f');
 }
@@ -157,6 +161,8 @@ public:
             description_.clear();
             changes_ = 0;
             maxChanges_ = 0;
+            typing_ = false;
+            before_ = field_->editText().toStdU32String();
             SendRandomEvent();
             Check();
             if (!form_->isVisible()) {
@@ -268,6 +274,19 @@ private:
             Fail(QStringLiteral("the field holds %1 characters: \"%2\"")
                      .arg(text.size())
                      .arg(Printable(field_->editText())));
+        for (int pos = 0; pos < kFieldLength; ++pos) {
+            const char32_t ch = text[static_cast<std::size_t>(pos)];
+            if (IsControl(ch))
+                Fail(QStringLiteral("control character U+%1 at %2 in the field")
+                         .arg(static_cast<unsigned>(ch), 4, 16, QLatin1Char('0'))
+                         .arg(pos));
+            if (typing_ && before_.size() == text.size() &&
+                ch != before_[static_cast<std::size_t>(pos)] && ch != U'_' &&
+                !(IsHex(ch) && !(ch >= U'a' && ch <= U'f')))
+                Fail(QStringLiteral("a key entered \"%1\" at %2 of the field")
+                         .arg(Printable(QString::fromStdU32String(std::u32string(1, ch))))
+                         .arg(pos));
+        }
         for (int pos = 2; pos < kFieldLength; pos += 3)
             if (text[static_cast<std::size_t>(pos)] != U' ')
                 Fail(QStringLiteral("no separator at %1 in \"%2\"")
@@ -320,6 +339,11 @@ private:
              const QString& name) {
         Describe(QStringLiteral("key %1").arg(name));
         maxChanges_ = kMaxChangesPerEvent;
+        // A key other than a paste key can only type, and the window lets only hex through.
+        const bool paste = (key == Qt::Key_Insert && (modifiers & Qt::ShiftModifier)) ||
+                           (key == Qt::Key_V && (modifiers & Qt::ControlModifier) &&
+                            !(modifiers & Qt::AltModifier));
+        typing_ = !paste;
         QWidget* target = KeyTarget();
         QTest::sendKeyEvent(QTest::Press, target, key, text, modifiers);
         // The press may have closed the window or moved the focus; the release goes where the
@@ -557,6 +581,8 @@ private:
     QStringList pendingBoxes_;  // texts of the boxes shown since the last change
     int menuChoice_ = 0;
     int changes_ = 0, maxChanges_ = 0;
+    bool typing_ = false;    // the event is a key that can only type
+    std::u32string before_;  // the field's text before the event
     int totalChanges_ = 0, totalBoxes_ = 0, windowsClosed_ = 0;
 };
 
