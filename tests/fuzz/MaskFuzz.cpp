@@ -79,11 +79,18 @@ std::string Show(const TText& text) {
 }
 
 // The model's text as the harness keeps it, on the stack: CheckShape has made sure it is
-// kLength long, and the change callback copies no more than that.
+// kLength long, and the change callback copies no more than that. Plain loops, as the
+// library calls behind array copies and comparisons cost more here than the checks.
 TText Snapshot(const std::u32string& text) {
     TText copy{};
-    std::copy_n(text.begin(), std::min(text.size(), kLength), copy.begin());
+    for (std::size_t pos = 0; pos < kLength && pos < text.size(); ++pos) copy[pos] = text[pos];
     return copy;
+}
+
+bool Same(const TText& a, const TText& b) {
+    for (std::size_t pos = 0; pos < kLength; ++pos)
+        if (a[pos] != b[pos]) return false;
+    return true;
 }
 
 // The digit positions of [start, end) blanked.
@@ -123,7 +130,7 @@ struct TChanges {
     bool operator==(const TChanges& other) const {
         if (count != other.count || tooLong != other.tooLong) return false;
         for (std::size_t i = 0; i < std::min(count, texts.size()); ++i)
-            if (texts[i] != other.texts[i]) return false;
+            if (!Same(texts[i], other.texts[i])) return false;
         return true;
     }
 };
@@ -133,7 +140,7 @@ TChanges Changes(const TText& before, std::initializer_list<TText> steps) {
     TChanges changes;
     const TText* last = &before;
     for (const TText& step : steps) {
-        if (step != *last) changes.Add(step);
+        if (!Same(step, *last)) changes.Add(step);
         last = &step;
     }
     return changes;
@@ -241,7 +248,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 const bool written = model.WriteEditText(text, changed);
                 after = Snapshot(model.EditText());
                 expected = Changes(before, {after});
-                FUZZ_CHECK(written == (after != before), "write returned %d", written);
+                FUZZ_CHECK(written == !Same(after, before), "write returned %d", written);
                 if (text.size() == kLength)
                     for (std::size_t pos = 0; pos < kLength; ++pos)
                         FUZZ_CHECK(!IsDigit(pos) || after[pos] == text[pos],
@@ -252,7 +259,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         const char name[] = {op, 0};
         CheckShape(model, name);
-        FUZZ_CHECK(Snapshot(model.EditText()) == after,
+        FUZZ_CHECK(Same(Snapshot(model.EditText()), after),
                    "%s on \"%s\" [%zu, %zu) left \"%s\", expected \"%s\"", name,
                    Show(before).c_str(), start, end, Show(model.EditText()).c_str(),
                    Show(after).c_str());

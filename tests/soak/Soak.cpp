@@ -115,6 +115,17 @@ char32_t RandomCharacter(TRandom& random) {
     }
 }
 
+void Append(QString& text, char32_t ch) {
+    if (ch >= 0x10000) {
+        text += QChar(QChar::highSurrogate(ch));
+        text += QChar(QChar::lowSurrogate(ch));
+    } else {
+        text += QChar(static_cast<char16_t>(ch));  // a lone surrogate stays one
+    }
+}
+
+// Half of the texts are hex dumps as a user copies them (now and then with a stray
+// character), the other half any characters at all; lengths from empty to 1 MB.
 QString RandomText(TRandom& random) {
     int length = 0;
     const int kind = random.Below(1000);
@@ -130,14 +141,14 @@ QString RandomText(TRandom& random) {
         length = random.Between(201, 20000);
     else
         length = kLargestClip;
+    const bool dump = length < kLargestClip && random.Percent(50);
     QString text;
-    text.reserve(length);
+    text.reserve(2 * length);
     for (int i = 0; i < length; ++i) {
-        const char32_t ch = RandomCharacter(random);
-        if (ch >= 0xD800 && ch <= 0xDFFF)
-            text += QChar(static_cast<char16_t>(ch));
+        if (dump && !random.Percent(3))
+            Append(text, i % 3 == 2 ? U' ' : U"0123456789ABCDEFabcdef"[random.Below(22)]);
         else
-            text += QString::fromStdU32String(std::u32string(1, ch));
+            Append(text, RandomCharacter(random));
     }
     return text;
 }
@@ -171,7 +182,7 @@ public:
             }
             // Let the window paint and delete what it has let go of now and then, at points
             // fixed by the event count so that a replay does the same.
-            if (event_ % 32 == 0) QCoreApplication::processEvents();
+            if (event_ % 256 == 0) QCoreApplication::processEvents();
         }
         const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
         std::printf(
@@ -232,8 +243,12 @@ private:
     }
 
     void Activate() {
+        // The platform reports the activation as an event of its own; handling it at once spares
+        // the polling wait of qWaitForWindowActive, which dwarfs a soak event.
         form_->activateWindow();
-        if (!QTest::qWaitForWindowActive(form_.get()))
+        QCoreApplication::processEvents();
+        if (QApplication::activeWindow() != form_.get() &&
+            !QTest::qWaitForWindowActive(form_.get()))
             Fail(QStringLiteral("the window is not active"));
     }
 
@@ -553,17 +568,17 @@ private:
 
     void SendRandomEvent() {
         const int kind = random_.Below(100);
-        if (kind < 45)
+        if (kind < 47)
             RandomKey();
-        else if (kind < 55)
+        else if (kind < 57)
             Paste();
-        else if (kind < 85)
+        else if (kind < 88)
             RandomMouse();
-        else if (kind < 90)
+        else if (kind < 93)
             Wheel();
-        else if (kind < 95)
+        else if (kind < 96)
             ContextMenu();
-        else if (kind < 98)
+        else if (kind < 99)
             Resize();
         else
             Key(Qt::Key_Escape, {}, QString(), QStringLiteral("Escape"));
