@@ -1,8 +1,11 @@
 #include "CheckListBox.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
+
+#include "AccessibleCheckList.h"
 
 namespace {
 
@@ -23,6 +26,7 @@ public:
 }  // namespace
 
 TCheckListBox::TCheckListBox(QWidget* parent) : QListWidget(parent) {
+    QAccessible::installFactory(&TAccessibleCheckList::create);  // once; later calls do nothing
     setItemDelegate(new TLineDelegate(this));
     setSelectionMode(SingleSelection);
     setEditTriggers(NoEditTriggers);
@@ -49,7 +53,17 @@ bool TCheckListBox::checked(int line) const {
 }
 
 void TCheckListBox::setChecked(int line, bool checked) {
-    if (QListWidgetItem* it = item(line)) it->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+    QListWidgetItem* it = item(line);
+    const Qt::CheckState state = checked ? Qt::Checked : Qt::Unchecked;
+    if (!it || it->checkState() == state) return;
+    it->setCheckState(state);
+    if (QAccessible::isActive()) {
+        QAccessible::State changed;
+        changed.checked = true;
+        QAccessibleStateChangeEvent event(this, changed);
+        event.setChild(line);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 QRect TCheckListBox::checkColumn(int line) const {

@@ -4,9 +4,12 @@
 
 // A list whose lines carry check boxes that only the user toggles: a press of the left
 // button in a line's check-box column or Space on the selected line toggles it and raises
-// clickCheck(); setting a state from code raises nothing. The lines never scroll.
+// clickCheck(); setting a state from code raises nothing. The lines never scroll. Assistive
+// tools see each line as a checkable item (TAccessibleCheckList) and hear every change of a
+// check state, whoever made it.
 class TCheckListBox : public QListWidget {
     Q_OBJECT
+    friend class TAccessibleCheckList;  // its toggle action is the user's toggle
 
 public:
     explicit TCheckListBox(QWidget* parent = nullptr);

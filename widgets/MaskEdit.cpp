@@ -1,10 +1,13 @@
 #include "MaskEdit.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
+
+#include "AccessibleMaskEdit.h"
 
 namespace {
 
@@ -40,6 +43,7 @@ char32_t CharacterOf(const QKeyEvent* event) {
 }  // namespace
 
 TMaskEdit::TMaskEdit(QWidget* parent) : QLineEdit(parent), model_(TEditMask(U""), U"") {
+    QAccessible::installFactory(&TAccessibleMaskEdit::create);  // once; later calls do nothing
     setDragEnabled(false);
     setAcceptDrops(false);
 }
@@ -76,7 +80,22 @@ void TMaskEdit::copyToClipboard() const {
 }
 
 void TMaskEdit::pasteFromClipboard() {
-    model_.Paste(QGuiApplication::clipboard()->text().toStdU32String(), [this] { reportChange(); });
+    pasteText(QGuiApplication::clipboard()->text());
+}
+
+void TMaskEdit::selectRange(int start, int end) {
+    model_.ClickAt(toCharacters(start));
+    if (end > start) model_.DragTo(toCharacters(end));
+    showModel();
+}
+
+void TMaskEdit::pasteText(const QString& text) {
+    model_.Paste(text.toStdU32String(), [this] { reportChange(); });
+    showModel();
+}
+
+void TMaskEdit::blankSelection() {
+    model_.Cut([this] { reportChange(); });
     showModel();
 }
 

@@ -8,7 +8,7 @@
 // A single-line field with an edit mask: a fixed template that typing overwrites
 // character by character, with its own key, mouse and clipboard handling around TMaskText.
 // Qt's inputMask is not used: it deletes on Backspace, drops blanks from text() and cannot
-// take any character per position.
+// take any character per position. Assistive tools edit it through TAccessibleMaskEdit.
 class TMaskEdit : public QLineEdit {
     Q_OBJECT
     Q_PROPERTY(QString editMask READ editMask WRITE setEditMask)
@@ -41,6 +41,15 @@ public:
     void cutToClipboard();
     void copyToClipboard() const;
     void pasteFromClipboard();
+
+    // Edits on behalf of an assistive tool (TAccessibleMaskEdit), in positions of text().
+    // Selects [start, end) as a press on start dragged to end does; the caret on start when
+    // the range is empty.
+    void selectRange(int start, int end);
+    // Writes text over the selection as a paste of it does.
+    void pasteText(const QString& text);
+    // Blanks the selection as a cut does, leaving the clipboard alone.
+    void blankSelection();
 
 signals:
     // Once per change of the text, while the code that made the change still runs.

@@ -1,6 +1,7 @@
 #include "UMain.h"
 
 #include <QEvent>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QScrollBar>
 #include <QShortcut>
@@ -14,6 +15,7 @@
 #include "MaskEdit.h"
 #include "MessageBox.h"
 #include "StatusCodec.h"
+#include "WindowPlacement.h"
 #include "ui_UMain.h"
 
 TMainForm* MainForm = nullptr;
@@ -30,13 +32,20 @@ const QStringList kFieldFontFamilies{QStringLiteral("Courier New"),
                                      QStringLiteral("Liberation Mono")};
 constexpr int kFieldFontHeight = 15;  // 11 pt at 96 DPI
 constexpr int kScrollStep = 8;        // pixels per click on a scroll bar arrow
-// Where the window opens on the screen; a form description gives a top-level widget only
-// its size.
+// Where the window opens when the screen has room for it there; a form description gives a
+// top-level widget only its size.
 constexpr QPoint kDesignedPosition{338, 205};
 
+// Only the families this system has: asking for one it lacks costs a search of all fonts for
+// a substitute, and the next family in the list is taken anyway. (QFontDatabase::hasFamily
+// would ask fontconfig for aliases, which costs as much.)
 QFont FontOf(const QStringList& families, int pixelHeight) {
+    const QStringList installed = QFontDatabase::families();
+    QStringList present;
+    for (const QString& family : families)
+        if (installed.contains(family, Qt::CaseInsensitive)) present << family;
     QFont font;
-    font.setFamilies(families);
+    font.setFamilies(present.isEmpty() ? families : present);
     font.setPixelSize(pixelHeight);
     return font;
 }
@@ -45,8 +54,11 @@ QFont FontOf(const QStringList& families, int pixelHeight) {
 
 TMainForm::TMainForm(QWidget* parent, int screenDpi)
     : QWidget(parent), ui(std::make_unique<Ui::TMainForm>()) {
+    const int dpi = screenDpi > 0 ? screenDpi : logicalDpiY();
+    // The window's font comes before its controls, so that each is created in it instead of
+    // being laid out in the default font first and again after a change.
+    setFont(FontOf(kWindowFontFamilies, formscaling::ScaledFontHeight(kWindowFontHeight, dpi)));
     ui->setupUi(this);
-    move(kDesignedPosition);
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
 
@@ -61,7 +73,9 @@ TMainForm::TMainForm(QWidget* parent, int screenDpi)
     }
 
     fillLists();
-    applyFonts(screenDpi > 0 ? screenDpi : logicalDpiY());
+    describeLists();
+    applyFonts(dpi);
+    move(placement::OnScreen(*this, kDesignedPosition));  // with the window's final size
     ui->Label2->adjustSize();  // a label is as wide as its caption in whatever font it got
     new TAnchors(this);
     // Only now, with the anchors taken from the designed sizes, do the scroll box's contents
@@ -102,15 +116,27 @@ void TMainForm::fillLists() {
     }
 }
 
+void TMainForm::describeLists() {
+    const auto lists = byteLists();
+    for (int n = 1; n <= status::kByteCount; ++n) {
+        TCheckListBox* list = lists[static_cast<std::size_t>(n - 1)];
+        const std::string_view heading = status::StatusLayout(n).heading;
+        list->setAccessibleName(
+            QStringLiteral("Байт %1, %2")
+                .arg(n)
+                .arg(QString::fromUtf8(heading.data(), static_cast<qsizetype>(heading.size()))));
+        for (int line = 0; line < list->count(); ++line)
+            list->item(line)->setData(Qt::AccessibleDescriptionRole,
+                                      QStringLiteral("бит %1").arg(status::BitOfLine(line)));
+    }
+}
+
 void TMainForm::applyFonts(int screenDpi) {
     using namespace formscaling;
-    const QFont windowFont =
-        FontOf(kWindowFontFamilies, ScaledFontHeight(kWindowFontHeight, screenDpi));
-    setFont(windowFont);
     ui->MaskEdit1->setFont(
         FontOf(kFieldFontFamilies, ScaledFontHeight(kFieldFontHeight, screenDpi)));
 
-    const TGeometryScale scale = GeometryScale(QFontMetrics(windowFont).height());
+    const TGeometryScale scale = GeometryScale(fontMetrics().height());
     if (scale.IsIdentity()) return;
     const auto scaled = [scale](const QRect& r) {
         return QRect(scale(r.x()), scale(r.y()), scale(r.width()), scale(r.height()));

@@ -45,6 +45,9 @@ private:
     // Shows a conversion error in the message box, then gives the focus back to this window.
     status::TMessageReceiver conversionErrors();
     void fillLists();
+    // Names each list after its byte and heading, and describes each line by its bit, for
+    // screen readers.
+    void describeLists();
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     std::unique_ptr<Ui::TMainForm> ui;

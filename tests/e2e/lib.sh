@@ -17,12 +17,15 @@ trap cleanup EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# Usage: start_x [WIDTHxHEIGHT]   (1024x768 unless given)
 start_x() {
     for tool in Xvfb xdotool xprop import convert xclip; do
         command -v "$tool" >/dev/null || fail "$tool is missing: run tools/deps"
     done
-    # -displayfd picks a free display number, so tests can run side by side.
-    Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" &
+    # -displayfd picks a free display number, so tests can run side by side; -noreset keeps
+    # the server up between one client and the next.
+    Xvfb -displayfd 5 -screen 0 "${1:-1024x768}x24" -nolisten tcp -noreset 5>"$work/display" \
+        2>"$work/xvfb.log" &
     xvfb_pid=$!
     for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
     [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"

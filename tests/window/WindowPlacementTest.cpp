@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "WindowPlacement.h"
+
+namespace {
+
+// The window as designed: 536 x 427 at (338, 205).
+constexpr QPoint kDesigned{338, 205};
+constexpr QSize kWindow{536, 427};
+
+struct TPlacementCase {
+    std::string name;
+    QSize frame;
+    QRect available;
+    QPoint expected;
+};
+
+class TFramePosition : public testing::TestWithParam<TPlacementCase> {};
+
+TEST_P(TFramePosition, MovesTheLeastThatBringsTheFrameOnScreen) {
+    const TPlacementCase& c = GetParam();
+    const QPoint placed = placement::FramePosition(kDesigned, c.frame, c.available);
+    EXPECT_EQ(placed.x(), c.expected.x());
+    EXPECT_EQ(placed.y(), c.expected.y());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, TFramePosition,
+    testing::Values(
+        TPlacementCase{"Desktop1280x1024", kWindow, {0, 0, 1280, 1024}, kDesigned},
+        TPlacementCase{"Screen1024x768", kWindow, {0, 0, 1024, 768}, kDesigned},
+        TPlacementCase{"ExactlyRoomForTheFrame", kWindow, {0, 0, 874, 632}, kDesigned},
+        TPlacementCase{"OnePixelShortEachWay", kWindow, {0, 0, 873, 631}, {337, 204}},
+        TPlacementCase{"Netbook1024x600", kWindow, {0, 0, 1024, 600}, {338, 173}},
+        // Scale factor 2 on 1280 x 1024: the window sees a 640 x 512 screen.
+        TPlacementCase{"Scale2On1280x1024", kWindow, {0, 0, 640, 512}, {104, 85}},
+        TPlacementCase{"PanelsAroundTheArea", kWindow, {64, 30, 960, 570}, {338, 173}},
+        TPlacementCase{"AreaBelowTheDesignedPlace", kWindow, {0, 250, 1280, 774}, {338, 250}},
+        TPlacementCase{"AreaRightOfTheDesignedPlace", kWindow, {400, 0, 880, 1024}, {400, 205}},
+        TPlacementCase{"FrameWithTitleBar", {546, 457}, {0, 0, 1024, 600}, {338, 143}},
+        TPlacementCase{"TooWideKeepsTheLeftEdge", {800, 200}, {0, 0, 640, 480}, {0, 205}},
+        TPlacementCase{"TooTallKeepsTheTopEdge", {300, 700}, {0, 0, 1024, 600}, {338, 0}},
+        TPlacementCase{"LargerThanTheArea", kWindow, {0, 0, 400, 300}, {0, 0}},
+        TPlacementCase{"LargerThanAnOffsetArea", kWindow, {20, 40, 400, 300}, {20, 40}},
+        TPlacementCase{"ScreenLeftOfTheOrigin", kWindow, {-1280, 0, 1280, 1024}, {-536, 205}}),
+    [](const testing::TestParamInfo<TPlacementCase>& info) { return info.param.name; });
+
+}  // namespace
