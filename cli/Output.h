@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// Where the program's bytes go and come from, so that the whole program runs in a test
+// against strings as it runs against files and a terminal.
+namespace decode {
+
+class IOutput {
+public:
+    virtual ~IOutput() = default;
+    // Called with whole records (complete lines of complete UTF-8 characters).
+    virtual void Write(std::string_view text) = 0;
+    // A terminal shows standard output and error as one stream, in the order written.
+    virtual bool IsTerminal() const { return false; }
+};
+
+class IInput {
+public:
+    virtual ~IInput() = default;
+    // Up to `size` bytes into `buffer`; 0 at the end of the input or on an error.
+    virtual std::size_t Read(char* buffer, std::size_t size) = 0;
+    // Why reading stopped early; empty after a clean end.
+    virtual std::string Error() const = 0;
+};
+
+}  // namespace decode

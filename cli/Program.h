@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Output.h"
+
+// The whole of fpstatus-decode behind its command line, with the outside world passed in.
+namespace decode {
+
+inline constexpr int kExitDecoded = 0;
+inline constexpr int kExitNotDecoded = 1;  // some input could not be decoded or read
+inline constexpr int kExitUsage = 2;
+
+class ISystem {
+public:
+    virtual ~ISystem() = default;
+    // Opens a file exactly as the user named it (no shell, no patterns); nullptr and a
+    // Russian reason when it cannot be opened.
+    virtual std::unique_ptr<IInput> Open(const std::string& path, std::string& error) = 0;
+    virtual IInput& StandardInput() = 0;
+    virtual IOutput& Out() = 0;
+    virtual IOutput& Err() = 0;
+};
+
+// `args` without the program name, in UTF-8.
+int RunDecode(const std::vector<std::string>& args, ISystem& system);
+
+// errno's meaning in Russian, for the few that a user meets when naming a file.
+std::string SystemError(int errorNumber);
+
+}  // namespace decode

@@ -1,0 +1,151 @@
+#!/usr/bin/env bash
+# The real fpstatus-decode: exit statuses, and standard output and error compared as bytes.
+# Usage: program.sh COMMAND... (a cross-built program comes with its emulator in front).
+set -u
+program=("$@")
+# Absolute paths, since one check runs from another folder.
+for i in "${!program[@]}"; do
+    [ -e "${program[$i]}" ] && program[$i]=$(realpath "${program[$i]}")
+done
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+passed=0
+
+run() {
+    "${program[@]}" "$@" >"$work/out" 2>"$work/err"
+    status=$?
+}
+
+# expect NAME STATUS STDOUT STDERR: the last run printed exactly these bytes.
+expect() {
+    local name=$1 want=$2
+    printf '%s' "$3" >"$work/want-out"
+    printf '%s' "$4" >"$work/want-err"
+    local ok=1
+    [ "$status" = "$want" ] || { echo "$name: exit status $status, expected $want"; ok=0; }
+    for stream in out err; do
+        if ! cmp -s "$work/want-$stream" "$work/$stream"; then
+            echo "$name: standard $stream differs (expected, then printed):"
+            od -c "$work/want-$stream" | head -n 20
+            od -c "$work/$stream" | head -n 20
+            ok=0
+        fi
+    done
+    if [ $ok = 1 ]; then
+        echo "ok: $name"
+        passed=$((passed + 1))
+    else
+        failures=$((failures + 1))
+    fi
+}
+
+block='Байт 1. Общего назначения: 0A = 00001010
+  бит 3: Неподключен дисплей
+  бит 1: * Код полученной команды неверен
+Байт 3. Общего назначения: 80 = 10000000
+  бит 7: резерв
+Байт 6. Фискальная память: 04 = 00000100
+  бит 2: * Последнее фискальное закрытие завершилось с ошибкой
+
+'
+no_digits='не найдено шестнадцатеричных цифр; ожидалось шесть байт по две шестнадцатеричные цифры'
+more='Подробнее: fpstatus-decode --help
+'
+
+printf 'x\n0A 00 80 00 00 04\n' >"$work/example"
+run <"$work/example"
+expect "the example from a pipe" 1 "0A 00 80 00 00 04 (строка 2)
+$block" "fpstatus-decode: строка 1: $no_digits
+"
+
+run "0A 00 80 00 00 04" </dev/null
+expect "one value as an argument" 0 "0A 00 80 00 00 04
+$block" ""
+
+run 0A0080000004 zz </dev/null
+expect "a bad argument" 1 "0A 00 80 00 00 04
+$block" "fpstatus-decode: аргумент 2: $no_digits
+"
+
+run </dev/null
+expect "empty standard input" 0 "" ""
+
+run --bogus </dev/null
+expect "unknown option" 2 "" "fpstatus-decode: неизвестный параметр «--bogus»
+$more"
+
+run -f </dev/null
+expect "-f without a file" 2 "" "fpstatus-decode: параметру «-f» нужно имя файла
+$more"
+
+run -f "$work/missing" </dev/null
+expect "missing file" 1 "" "fpstatus-decode: «$work/missing»: нет такого файла
+"
+
+run --version </dev/null
+expect "--version" 0 "fpstatus-decode (fpstatus) 2.0.0.1
+" ""
+
+run --encode 1.3 1.1 3.7 6.2 </dev/null
+expect "--encode" 0 "0A 00 80 00 00 04
+" ""
+
+run --encode 7.0 </dev/null
+expect "--encode out of range" 2 "" "fpstatus-decode: «7.0»: ожидалось БАЙТ.БИТ, байт от 1 до 6, бит от 0 до 7
+$more"
+
+# The name is opened as written: no shell runs it, no pattern is expanded. (No * or ?, which
+# a Windows file name cannot hold.)
+odd_name="$work/log [a-z] "'$(touch pwned) `touch pwned` ; &'".txt"
+printf '0A 00 80 00 00 04\r\n' >"$odd_name"
+cd "$work" && run -f "$odd_name" </dev/null && cd - >/dev/null
+[ -e "$work/pwned" ] && { echo "the file name was run by a shell"; failures=$((failures + 1)); }
+expect "a file name with shell characters" 0 "0A 00 80 00 00 04 ($odd_name, строка 1)
+$block" ""
+
+# Every byte value (the newline among them ends line 1), then a 1 MB line with no newline at
+# its end.
+{
+    for i in $(seq 0 255); do printf "\\$(printf '%03o' "$i")"; done
+    printf '\n'
+    for _ in $(seq 16); do printf 'Ж%.0s' $(seq 32768); done
+    printf ' 0A 00 80 00 00 04'
+} >"$work/junk"
+run -f "$work/junk" </dev/null
+expect "binary junk and a 1 MB line" 1 "0A 00 80 00 00 04 ($work/junk, строка 3)
+$block" "fpstatus-decode: $work/junk, строка 1: $no_digits
+fpstatus-decode: $work/junk, строка 2: найдено «0123456789» (5 байт); ожидалось шесть байт по две шестнадцатеричные цифры
+"
+
+# On a terminal the values and the errors read in the order of the input lines. (A native
+# program only: under Wine the terminal is not a Windows console.)
+if [ ${#program[@]} = 1 ] && command -v script >/dev/null; then
+    printf '0A0080000004\nx\n000000000001\n' >"$work/three"
+    script -qc "$(printf '%q ' "${program[@]}") <$(printf '%q' "$work/three")" /dev/null \
+        | tr -d '\r' | grep -o 'строка [0-9]' >"$work/out"
+    status=0
+    : >"$work/err"
+    expect "a terminal shows both streams in input order" 0 "строка 1
+строка 2
+строка 3
+" ""
+fi
+
+# A line that arrives is answered before the next one is written (tail -f, or typing).
+coproc decoder { "${program[@]}" 2>&1; }
+decoder_pid=$decoder_PID
+printf '0A0080000004\n' >&"${decoder[1]}"
+IFS= read -r -t 20 first <&"${decoder[0]}"
+printf 'x\n' >&"${decoder[1]}"
+exec {decoder[1]}>&-
+cat <&"${decoder[0]}" >/dev/null
+wait "$decoder_pid"
+status=$?
+printf '%s\n' "${first:-}" >"$work/out"
+: >"$work/err"
+expect "each line answered as it arrives" 1 "0A 00 80 00 00 04 (строка 1)
+" ""
+
+echo "$passed passed, $failures failed"
+[ "$failures" = 0 ]
