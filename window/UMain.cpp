@@ -40,7 +40,8 @@ constexpr QPoint kDesignedPosition{338, 205};
 // a substitute, and the next family in the list is taken anyway. (QFontDatabase::hasFamily
 // would ask fontconfig for aliases, which costs as much.)
 QFont FontOf(const QStringList& families, int pixelHeight) {
-    const QStringList installed = QFontDatabase::families();
+    // The installed families do not change while the program runs: listed once, not per font.
+    static const QStringList installed = QFontDatabase::families();
     QStringList present;
     for (const QString& family : families)
         if (installed.contains(family, Qt::CaseInsensitive)) present << family;

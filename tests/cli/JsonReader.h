@@ -9,6 +9,8 @@
 #include <variant>
 #include <vector>
 
+#include "StatusCodec.h"
+
 // A strict reader of one JSON text, so that the tests read the program's JSON back the way
 // a script would: anything a conforming reader would refuse (raw control characters, broken
 // UTF-8, bad escapes, trailing text) makes it return nothing.
@@ -143,24 +145,6 @@ private:
         return TValue{std::stod(std::string(text_.substr(start, pos_ - start)))};
     }
 
-    static void AppendUtf8(std::string& out, std::uint32_t c) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-
     std::optional<std::uint32_t> Hex4() {
         if (text_.size() - pos_ < 4) return std::nullopt;
         std::uint32_t value = 0;
@@ -255,7 +239,7 @@ private:
                         if (!c2 || *c2 < 0xDC00 || *c2 > 0xDFFF) return std::nullopt;
                         code = 0x10000 + ((code - 0xD800) << 10) + (*c2 - 0xDC00);
                     }
-                    AppendUtf8(out, code);
+                    out += status::ToUtf8(std::u32string(1, static_cast<char32_t>(code)));
                     break;
                 }
                 default:
