@@ -197,9 +197,9 @@ void TMainForm::MaskEdit1KeyDown(int& key, Qt::KeyboardModifiers) {
 }
 
 void TMainForm::MaskEdit1KeyPress(char32_t& key) {
-    if (key >= U'a' && key <= U'z') key = key - U'a' + U'A';
-    const bool hexDigit = (key >= U'0' && key <= U'9') || (key >= U'A' && key <= U'F');
-    if (!hexDigit) key = U'0';
+    // A digit is typed in upper case; any other character as 0.
+    const int digit = status::HexDigitValue(key);
+    key = static_cast<char32_t>(status::HexDigit(digit < 0 ? 0u : static_cast<unsigned>(digit)));
 }
 
 void TMainForm::MaskEdit1Change() {
