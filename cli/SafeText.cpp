@@ -1,17 +1,18 @@
 #include "SafeText.h"
 
+#include "StatusValue.h"
 #include "Utf8.h"
 
 namespace decode {
 
 void AppendJsonString(std::string& out, std::string_view text) {
-    static constexpr char kHex[] = "0123456789abcdef";
     out += '"';
     for (std::size_t pos = 0; pos < text.size();) {
         const auto [c, length] = status::NextUtf8(text, pos);
         const auto escapeU = [&out](unsigned code) {
             out += "\\u";
-            for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(code >> shift) & 0xF];
+            for (int shift = 12; shift >= 0; shift -= 4)
+                out += status::HexDigit(code >> shift, true);
         };
         if (c == status::kBrokenUtf8) {
             escapeU(0xFFFD);

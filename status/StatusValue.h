@@ -25,9 +25,10 @@ constexpr int HexDigitValue(char32_t c) {
     return -1;
 }
 
-// The upper-case digit of 0..15 (only the low four bits of `nibble` count).
-constexpr char HexDigit(unsigned nibble) {
-    return "0123456789ABCDEF"[nibble & 0xF];
+// The digit of 0..15 (only the low four bits of `nibble` count), upper case as the field
+// shows it unless asked otherwise.
+constexpr char HexDigit(unsigned nibble, bool lowerCase = false) {
+    return (lowerCase ? "0123456789abcdef" : "0123456789ABCDEF")[nibble & 0xF];
 }
 
 // The byte that two hex digits (high digit first) write; nothing for any other text, of any

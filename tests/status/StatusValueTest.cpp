@@ -60,10 +60,12 @@ TEST(ReadByte, UTF8BytesOfOtherCharactersAreNoDigits) {
     EXPECT_EQ(ReadByte(std::string_view("\xB0\xB1")), std::nullopt);  // bytes ≥ 0x80 alone
 }
 
-TEST(HexDigit, EachNibbleInUpperCaseAndBackAgain) {
+TEST(HexDigit, EachNibbleInEitherCaseAndBackAgain) {
     for (unsigned n = 0; n < 16; ++n) {
         EXPECT_EQ(HexDigitValue(static_cast<char32_t>(HexDigit(n))), static_cast<int>(n));
         EXPECT_EQ(HexDigit(n), "0123456789ABCDEF"[n]);
+        EXPECT_EQ(HexDigitValue(static_cast<char32_t>(HexDigit(n, true))), static_cast<int>(n));
+        EXPECT_EQ(HexDigit(n, true), "0123456789abcdef"[n]);
     }
 }
 
