@@ -44,15 +44,17 @@ start_app "$program"
 [[ "$(xprop -id "$window" _NET_WM_ICON)" == *"Icon ("* ]] || fail "the window has no icon"
 
 # What the drawn window has mapped, by the Debian package it comes from.
-# dpkg may know a library under /lib that the loader found in /usr/lib; a file of no package
-# (a font cache, say) is nobody's dependency.
-owners=$(awk '$6 ~ /^\// { print $6 }' "/proc/$app_pid/maps" | sort -u | grep -v "^$root/" |
-    while read -r file; do
-        dpkg -S "$file" 2>/dev/null || dpkg -S "${file#/usr}" 2>/dev/null || true
-    done | sed 's|: /.*||; s/:[a-z0-9]*//g' | tr ', ' '\n\n' | grep . | LC_ALL=C sort -u)
+# dpkg may know a library under /lib that the loader found in /usr/lib, so both names are
+# asked; a file of no package (a font cache, say) is nobody's dependency.
+mapfile -t mapped < <(awk '$6 ~ /^\// { print $6 }' "/proc/$app_pid/maps" | sort -u | grep -v "^$root/")
+owners=$({ dpkg -S "${mapped[@]}" "${mapped[@]#/usr}" 2>/dev/null || true; } |
+    sed 's|: /.*||; s/:[a-z0-9]*//g' | tr ', ' '\n\n' | grep . | LC_ALL=C sort -u)
 grep -q '^fonts-' <<<"$owners" || fail "the window has mapped no font file of a package"
 python3 "$(dirname "$0")/depends_closure.py" "$(dpkg-deb -f "$deb" Depends)" >"$work/closure"
-missing=$(LC_ALL=C comm -23 <(echo "$owners") <(LC_ALL=C sort "$work/closure"))
+# Qt opens libXcursor only if it is there (for the desktop's pointer theme; without it X's
+# own pointers show), and libXrender comes with it: neither is needed for the window.
+printf '%s\n' libxcursor1 libxrender1 >>"$work/closure"
+missing=$(LC_ALL=C comm -23 <(echo "$owners") <(LC_ALL=C sort -u "$work/closure"))
 [ -z "$missing" ] || fail "the window uses files of packages its Depends do not bring:" $missing
 
 xdotool key Escape
