@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shell functions that the tools and the real-window tests share: Debian packages, build
 # parallelism, a private X server and waiting for a window. Source it; it runs nothing itself.
 
