@@ -76,7 +76,7 @@ TMainForm::TMainForm(QWidget* parent, int screenDpi)
     fillLists();
     describeLists();
     applyFonts(dpi);
-    move(placement::OnScreen(*this, kDesignedPosition));  // with the window's final size
+    placement::KeepOnScreen(*this, kDesignedPosition);  // with the window's final size
     ui->Label2->adjustSize();  // a label is as wide as its caption in whatever font it got
     new TAnchors(this);
     // Only now, with the anchors taken from the designed sizes, do the scroll box's contents
