@@ -33,8 +33,10 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
+    void announceFocusedLine();
     int checkColumnLineAt(const QMouseEvent* event) const;  // -1 outside the column
     void toggle(int line);
 };

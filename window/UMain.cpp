@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Anchors.h"
+#include "Announcer.h"
 #include "CheckListBox.h"
 #include "ClassicStyle.h"
 #include "FormScaling.h"
@@ -91,10 +92,14 @@ TMainForm::TMainForm(QWidget* parent, int screenDpi)
         [this](int& key, Qt::KeyboardModifiers shift) { MaskEdit1KeyDown(key, shift); });
     ui->MaskEdit1->setOnKeyPress([this](char32_t& key) { MaskEdit1KeyPress(key); });
     connect(ui->MaskEdit1, &TMaskEdit::changed, this, &TMainForm::MaskEdit1Change);
-    for (TCheckListBox* list : byteLists())
+    for (TCheckListBox* list : byteLists()) {
         connect(list, &TCheckListBox::clickCheck, this, &TMainForm::CheckListBox1ClickCheck);
+        connect(list, &TCheckListBox::clickCheck, this, &TMainForm::announceValue);
+    }
     // Mouse-up only on the list of byte 1: see CheckListBox1MouseUp.
     connect(ui->CheckListBox1, &TCheckListBox::mouseUp, this, &TMainForm::CheckListBox1MouseUp);
+
+    announcer_ = new TAnnouncer(this);
 
     ui->MaskEdit1->setFocus();
     FormCreate();
@@ -130,6 +135,9 @@ void TMainForm::describeLists() {
             list->item(line)->setData(Qt::AccessibleDescriptionRole,
                                       QStringLiteral("бит %1").arg(status::BitOfLine(line)));
     }
+    // The caption above the list of byte 4 labels it, and a screen reader reads a list by its
+    // label: the label says what the list's name says, as the group boxes' lists are read.
+    ui->Label2->setAccessibleName(ui->CheckListBox4->accessibleName());
 }
 
 void TMainForm::applyFonts(int screenDpi) {
@@ -209,6 +217,11 @@ void TMainForm::MaskEdit1Change() {
 void TMainForm::CheckListBox1ClickCheck() {
     const std::u32string text = status::WriteStatusText(*this, conversionErrors());
     ui->MaskEdit1->setEditText(QString::fromStdU32String(text));
+}
+
+void TMainForm::announceValue() {
+    // A screen reader says "checked" for the tick; the bytes it changed are said after it.
+    announcer_->announce(ui->MaskEdit1->editText());
 }
 
 void TMainForm::CheckListBox1MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, QPoint) {

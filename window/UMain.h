@@ -6,6 +6,7 @@
 
 #include "StatusCodec.h"
 
+class TAnnouncer;
 class TCheckListBox;
 
 namespace Ui {
@@ -29,6 +30,7 @@ private slots:
     void MaskEdit1Change();
     void CheckListBox1ClickCheck();
     void CheckListBox1MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint pos);
+    void announceValue();
 
 private:
     void MaskEdit1KeyDown(int& key, Qt::KeyboardModifiers shift);
@@ -53,6 +55,7 @@ private:
     std::unique_ptr<Ui::TMainForm> ui;
     // The list of status byte n is ByteBoxes[n - 1].
     std::array<TCheckListBox*, status::kByteCount> ByteBoxes{};
+    TAnnouncer* announcer_ = nullptr;  // owned by this window
 };
 
 // The one instance, created by the program's entry.
