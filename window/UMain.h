@@ -41,8 +41,6 @@ private:
     void SetChecked(int byteNumber, int line, bool checked) override;
     TCheckListBox* ByteBox(int byteNumber, int line) const;
 
-    // The form's six lists in status byte order.
-    std::array<TCheckListBox*, status::kByteCount> byteLists() const;
     void applyFonts(int screenDpi);
     // Shows a conversion error in the message box, then gives the focus back to this window.
     status::TMessageReceiver conversionErrors();
@@ -53,10 +51,8 @@ private:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     std::unique_ptr<Ui::TMainForm> ui;
-    // The list of status byte n is ByteBoxes[n - 1].
+    // The list of status byte n is ByteBoxes[n - 1]: the form's one table of its lists, filled
+    // by FormCreate.
     std::array<TCheckListBox*, status::kByteCount> ByteBoxes{};
     TAnnouncer* announcer_ = nullptr;  // owned by this window
 };
-
-// The one instance, created by the program's entry.
-extern TMainForm* MainForm;
