@@ -1,7 +1,9 @@
 #include "CheckListBox.h"
 
 #include <QAccessible>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
 
@@ -131,7 +133,25 @@ void TCheckListBox::focusInEvent(QFocusEvent* event) {
     QMetaObject::invokeMethod(this, &TCheckListBox::announceFocusedLine, Qt::QueuedConnection);
 }
 
+void TCheckListBox::contextMenuEvent(QContextMenuEvent* event) {
+    if (copyCommand_.isEmpty()) {
+        QListWidget::contextMenuEvent(event);
+        return;
+    }
+    QMenu menu(this);
+    connect(menu.addAction(copyCommand_), &QAction::triggered, this, &TCheckListBox::copyRequested);
+    menu.exec(event->globalPos());
+    event->accept();
+}
+
 void TCheckListBox::keyPressEvent(QKeyEvent* event) {
+    const bool ctrlInsert =
+        event->key() == Qt::Key_Insert && event->modifiers() == Qt::ControlModifier;
+    if (!copyCommand_.isEmpty() && (event->matches(QKeySequence::Copy) || ctrlInsert)) {
+        emit copyRequested();
+        event->accept();
+        return;
+    }
     if (event->key() == Qt::Key_Space) {
         // Only a selected line toggles; Space never selects the current line by itself.
         const QList<QListWidgetItem*> selected = selectedItems();

@@ -1,8 +1,10 @@
 #include "UMain.h"
 
+#include <QClipboard>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QScrollBar>
 #include <QShortcut>
 #include <stdexcept>
@@ -16,6 +18,7 @@
 #include "MaskEdit.h"
 #include "MessageBox.h"
 #include "StatusCodec.h"
+#include "StatusReport.h"
 #include "WindowPlacement.h"
 #include "ui_UMain.h"
 
@@ -94,6 +97,8 @@ TMainForm::TMainForm(QWidget* parent, int screenDpi)
     for (TCheckListBox* list : ByteBoxes) {
         connect(list, &TCheckListBox::clickCheck, this, &TMainForm::CheckListBox1ClickCheck);
         connect(list, &TCheckListBox::clickCheck, this, &TMainForm::announceValue);
+        list->setCopyCommand(QStringLiteral("Копировать состояние"));
+        connect(list, &TCheckListBox::copyRequested, this, &TMainForm::copyConditions);
     }
     // Mouse-up only on the list of byte 1: see CheckListBox1MouseUp.
     connect(ui->CheckListBox1, &TCheckListBox::mouseUp, this, &TMainForm::CheckListBox1MouseUp);
@@ -209,6 +214,15 @@ void TMainForm::MaskEdit1Change() {
 void TMainForm::CheckListBox1ClickCheck() {
     const std::u32string text = status::WriteStatusText(*this, conversionErrors());
     ui->MaskEdit1->setEditText(QString::fromStdU32String(text));
+}
+
+void TMainForm::copyConditions() {
+    // The report fpstatus-decode prints for the value, of the text the lists were ticked from
+    // (blanks as spaces, as the conversion messages quote them).
+    const std::string report =
+        status::TReportText().Report(ui->MaskEdit1->plainText().toStdU32String());
+    QGuiApplication::clipboard()->setText(
+        QString::fromUtf8(report.data(), static_cast<qsizetype>(report.size())));
 }
 
 void TMainForm::announceValue() {

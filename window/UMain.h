@@ -31,6 +31,8 @@ private slots:
     void CheckListBox1ClickCheck();
     void CheckListBox1MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint pos);
     void announceValue();
+    // Puts the bytes and their set conditions on the clipboard, as a report for a ticket.
+    void copyConditions();
 
 private:
     void MaskEdit1KeyDown(int& key, Qt::KeyboardModifiers shift);
