@@ -1,8 +1,9 @@
 #include "FrameExtents.h"
 
 #include <QWidget>
+#include <QtGui/qtguiglobal.h>
 
-#ifdef FPSTATUS_HAVE_XCB
+#if defined(FPSTATUS_HAVE_XCB) && QT_CONFIG(xcb)
 
 #include <xcb/xcb.h>
 
