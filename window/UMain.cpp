@@ -1,20 +1,24 @@
 #include "UMain.h"
 
+#include <QClipboard>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QScrollBar>
 #include <QShortcut>
 #include <stdexcept>
 #include <string>
 
 #include "Anchors.h"
+#include "Announcer.h"
 #include "CheckListBox.h"
 #include "ClassicStyle.h"
 #include "FormScaling.h"
 #include "MaskEdit.h"
 #include "MessageBox.h"
 #include "StatusCodec.h"
+#include "StatusReport.h"
 #include "WindowPlacement.h"
 #include "ui_UMain.h"
 
@@ -75,7 +79,7 @@ TMainForm::TMainForm(QWidget* parent, int screenDpi)
     fillLists();
     describeLists();
     applyFonts(dpi);
-    move(placement::OnScreen(*this, kDesignedPosition));  // with the window's final size
+    placement::KeepOnScreen(*this, kDesignedPosition);  // with the window's final size
     ui->Label2->adjustSize();  // a label is as wide as its caption in whatever font it got
     new TAnchors(this);
     // Only now, with the anchors taken from the designed sizes, do the scroll box's contents
@@ -90,10 +94,16 @@ TMainForm::TMainForm(QWidget* parent, int screenDpi)
         [this](int& key, Qt::KeyboardModifiers shift) { MaskEdit1KeyDown(key, shift); });
     ui->MaskEdit1->setOnKeyPress([this](char32_t& key) { MaskEdit1KeyPress(key); });
     connect(ui->MaskEdit1, &TMaskEdit::changed, this, &TMainForm::MaskEdit1Change);
-    for (TCheckListBox* list : ByteBoxes)
+    for (TCheckListBox* list : ByteBoxes) {
         connect(list, &TCheckListBox::clickCheck, this, &TMainForm::CheckListBox1ClickCheck);
+        connect(list, &TCheckListBox::clickCheck, this, &TMainForm::announceValue);
+        list->setCopyCommand(QStringLiteral("Копировать состояние"));
+        connect(list, &TCheckListBox::copyRequested, this, &TMainForm::copyConditions);
+    }
     // Mouse-up only on the list of byte 1: see CheckListBox1MouseUp.
     connect(ui->CheckListBox1, &TCheckListBox::mouseUp, this, &TMainForm::CheckListBox1MouseUp);
+
+    announcer_ = new TAnnouncer(this);
 
     ui->MaskEdit1->setFocus();
 }
@@ -121,6 +131,9 @@ void TMainForm::describeLists() {
             list->item(line)->setData(Qt::AccessibleDescriptionRole,
                                       QStringLiteral("бит %1").arg(status::BitOfLine(line)));
     }
+    // The caption above the list of byte 4 labels it, and a screen reader reads a list by its
+    // label: the label says what the list's name says, as the group boxes' lists are read.
+    ui->Label2->setAccessibleName(ui->CheckListBox4->accessibleName());
 }
 
 void TMainForm::applyFonts(int screenDpi) {
@@ -201,6 +214,20 @@ void TMainForm::MaskEdit1Change() {
 void TMainForm::CheckListBox1ClickCheck() {
     const std::u32string text = status::WriteStatusText(*this, conversionErrors());
     ui->MaskEdit1->setEditText(QString::fromStdU32String(text));
+}
+
+void TMainForm::copyConditions() {
+    // The report fpstatus-decode prints for the value, of the text the lists were ticked from
+    // (blanks as spaces, as the conversion messages quote them).
+    const std::string report =
+        status::TReportText().Report(ui->MaskEdit1->plainText().toStdU32String());
+    QGuiApplication::clipboard()->setText(
+        QString::fromUtf8(report.data(), static_cast<qsizetype>(report.size())));
+}
+
+void TMainForm::announceValue() {
+    // A screen reader says "checked" for the tick; the bytes it changed are said after it.
+    announcer_->announce(ui->MaskEdit1->editText());
 }
 
 void TMainForm::CheckListBox1MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, QPoint) {

@@ -6,6 +6,7 @@
 
 #include "StatusCodec.h"
 
+class TAnnouncer;
 class TCheckListBox;
 
 namespace Ui {
@@ -29,6 +30,9 @@ private slots:
     void MaskEdit1Change();
     void CheckListBox1ClickCheck();
     void CheckListBox1MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint pos);
+    void announceValue();
+    // Puts the bytes and their set conditions on the clipboard, as a report for a ticket.
+    void copyConditions();
 
 private:
     void MaskEdit1KeyDown(int& key, Qt::KeyboardModifiers shift);
@@ -52,4 +56,5 @@ private:
     // The list of status byte n is ByteBoxes[n - 1]: the form's one table of its lists, filled
     // by FormCreate.
     std::array<TCheckListBox*, status::kByteCount> ByteBoxes{};
+    TAnnouncer* announcer_ = nullptr;  // owned by this window
 };
