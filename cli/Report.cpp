@@ -7,6 +7,10 @@
 namespace decode {
 namespace {
 
+constexpr std::string_view kBold = "\x1b[1m";
+constexpr std::string_view kRed = "\x1b[31m";
+constexpr std::string_view kPlain = "\x1b[0m";
+
 constexpr std::string_view kExpected = "ожидалось шесть байт по две шестнадцатеричные цифры";
 
 // Russian agreement of a noun with a count: 1 байт, 2 байта, 5 байт, 11 байт, 21 байт.
@@ -61,25 +65,41 @@ std::string OriginPrefix(const TOrigin& origin) {
     return {};
 }
 
+void AppendExpected(std::string& out, int at) {
+    if (at == 0) {
+        out += kExpected;
+        return;
+    }
+    out += "ожидалось не меньше ";
+    AppendCount(out, static_cast<std::uint64_t>(at) + 5, "байта", "байт", "байт");
+    out += " по две шестнадцатеричные цифры, значение — с байта ";
+    AppendNumber(out, static_cast<std::uint64_t>(at));
+}
+
 }  // namespace
 
 void AppendExplanation(std::string& out, const TScanResult& result) {
     switch (result.reason) {
         case EReason::NoDigits:
             out += "не найдено шестнадцатеричных цифр; ";
-            out += kExpected;
+            AppendExpected(out, result.at);
             return;
         case EReason::TooShort:
         case EReason::Unpaired:
             out += "найдено ";
             AppendRuns(out, result.runs);
             out += "; ";
-            out += kExpected;
+            AppendExpected(out, result.at);
             return;
         case EReason::TooLong:
             out += "больше шести байт подряд: найдено ";
             AppendRuns(out, result.runs);
             out += "; ожидалось ровно шесть";
+            if (!result.sixes.empty()) {
+                out += "; найдено также ";
+                AppendRuns(out, result.sixes);
+                if (result.valueCount > result.sixes.size()) out += ", …";
+            }
             return;
         case EReason::Several:
             out += "несколько значений: найдено ";
@@ -88,6 +108,40 @@ void AppendExplanation(std::string& out, const TScanResult& result) {
             AppendRuns(out, result.runs);
             if (result.valueCount > result.runs.size()) out += ", …";
             out += "; ожидалось одно";
+            return;
+        case EReason::Number: {
+            const TRun& run = result.runs.front();
+            out += "«";
+            out += run.text;
+            out += run.cut ? "…» — " : "» — ";
+            AppendCount(out, run.digits, "десятичная цифра", "десятичные цифры", "десятичных цифр");
+            out += " одним словом среди другого текста: это число (ИНН, номер чека), а не байты "
+                   "состояния; чтобы расшифровать, запишите байты через разделители: ";
+            for (std::size_t i = 0; i < run.text.size(); ++i) {
+                if (i > 0 && i % 2 == 0) out += ' ';
+                out += run.text[i];
+            }
+            return;
+        }
+        case EReason::Cyrillic: {
+            const TRun& run = result.runs.front();
+            out += "буква «";
+            out += run.cyrillic;
+            out += "» в «";
+            out += run.text;
+            out += run.cut ? "…» — кириллическая; вероятно, имелась в виду "
+                           : "» — кириллическая; вероятно, имелась в виду ";
+            out += run.latin == '0' ? "цифра «" : "латинская «";
+            out += run.latin;
+            out += "»; ";
+            AppendExpected(out, result.at);
+            return;
+        }
+        case EReason::LineTooLong:
+            out += "строка слишком длинная: ";
+            AppendCount(out, result.lineLength, "байт", "байта", "байт");
+            out += ", читаются строки не длиннее ";
+            AppendCount(out, kMaxLineLength, "байта", "байт", "байт");
             return;
     }
 }
@@ -110,12 +164,18 @@ std::string_view ReasonName(EReason reason) {
             return "too-long";
         case EReason::Several:
             return "several";
+        case EReason::Number:
+            return "number";
+        case EReason::Cyrillic:
+            return "cyrillic";
+        case EReason::LineTooLong:
+            return "line-too-long";
     }
     return {};
 }
 
-TReport::TReport(EFormat format, bool allLines, IOutput& out, IOutput& err)
-    : format_(format), allLines_(allLines), out_(out), err_(err) {}
+TReport::TReport(EFormat format, const TReportStyle& style, IOutput& out, IOutput& err)
+    : format_(format), style_(style), out_(out), err_(err) {}
 
 const std::string& TReport::Block(std::size_t byteIndex, std::uint8_t value) {
     std::string& block = blocks_[byteIndex][value];
@@ -128,7 +188,7 @@ const std::string& TReport::Block(std::size_t byteIndex, std::uint8_t value) {
 
 std::string TReport::MakeBlock(std::size_t byteIndex, std::uint8_t value) const {
     std::string block;
-    if (value == 0 && !allLines_) return block;
+    if (value == 0 && !style_.allLines) return block;
     const int byteNumber = static_cast<int>(byteIndex) + 1;
     const status::TByteLayout& layout = status::StatusLayout(byteNumber);
     if (format_ == EFormat::Text) {
@@ -149,16 +209,20 @@ std::string TReport::MakeBlock(std::size_t byteIndex, std::uint8_t value) const 
     bool firstBit = true;
     for (int line = 0; line < status::kLineCount; ++line) {
         const bool set = (value & status::MaskOfLine(line)) != 0;
-        if (!set && !allLines_) continue;
+        if (!set && !style_.allLines) continue;
         const std::string bit = std::to_string(status::BitOfLine(line));
         const std::string_view text = layout.lines[static_cast<std::size_t>(line)];
         if (format_ == EFormat::Text) {
-            block += "  " + (allLines_ ? Tick(set) : std::string()) + "бит " + bit + ": ";
+            // A star marks a fault; in colour it stands out in red.
+            const bool red = style_.color && set && text.starts_with("*");
+            block += "  " + (style_.allLines ? Tick(set) : std::string()) + "бит " + bit + ": ";
+            if (red) block += kRed;
             block += text;
+            if (red) block += kPlain;
             block += '\n';
         } else {
             block += (firstBit ? "{\"bit\":" : ",{\"bit\":") + bit;
-            if (allLines_) block += set ? ",\"set\":true" : ",\"set\":false";
+            if (style_.allLines) block += set ? ",\"set\":true" : ",\"set\":false";
             block += ",\"text\":";
             AppendJsonString(block, text);
             block += '}';
@@ -198,18 +262,41 @@ void TReport::Failure(const TOrigin& origin, const TScanResult& result) {
     batch_ += ",\"error\":";
     explanation_.clear();
     AppendExplanation(explanation_, result);
-    AppendJsonString(batch_, explanation_);
-    batch_ += ",\"reason\":\"";
+    // The explanation is the program's own UTF-8 and the run's ASCII: only quotes,
+    // backslashes and tabs need escaping, and checking it as outside text would cost more
+    // than the rest of the line.
+    batch_ += '"';
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < explanation_.size(); ++i) {
+        const char c = explanation_[i];
+        if (c != '"' && c != '\\' && c != '\t') continue;
+        batch_.append(explanation_, from, i - from);
+        batch_ += '\\';
+        batch_ += c == '\t' ? 't' : c;
+        from = i + 1;
+    }
+    batch_.append(explanation_, from);
+    batch_ += "\",\"reason\":\"";
     batch_ += ReasonName(result.reason);
     batch_ += "\"}\n";
     if (batch_.size() >= kBatchSize) Flush();
 }
 
-void TReport::Flush() {
-    if (!batch_.empty()) out_.Write(batch_);
-    if (!errors_.empty()) err_.Write(errors_);
+void TReport::Complaint(const std::string& text) {
+    Flush();
+    errors_ += text;
+    Flush();
+}
+
+bool TReport::Flush() {
+    if (writeFailure_.empty() && !batch_.empty() && !out_.Write(batch_))
+        writeFailure_ = "fpstatus-decode: ошибка записи в стандартный вывод: " + out_.Error() + "\n";
+    if (writeFailure_.empty() && !errors_.empty() && !err_.Write(errors_))
+        writeFailure_ = "fpstatus-decode: ошибка записи в стандартный поток ошибок: " +
+                        err_.Error() + "\n";
     batch_.clear();
     errors_.clear();
+    return writeFailure_.empty();
 }
 
 void TReport::Prepare(const TOrigin& origin) {
@@ -218,6 +305,11 @@ void TReport::Prepare(const TOrigin& origin) {
     preparedKind_ = origin.kind;
     preparedFile_ = origin.file;
     textOrigin_ = OriginPrefix(origin);
+    numberPrefix_.clear();
+    if (style_.fileNames && origin.kind != TOrigin::EKind::Argument) {
+        numberPrefix_ = origin.kind == TOrigin::EKind::File ? Printable(origin.file) : "-";
+        numberPrefix_ += ':';
+    }
     switch (origin.kind) {
         case TOrigin::EKind::Argument:
             jsonOrigin_ = "{\"argument\":";
@@ -235,6 +327,13 @@ void TReport::Prepare(const TOrigin& origin) {
 
 void TReport::TextOrigin(const TOrigin& origin, std::string& out) {
     Prepare(origin);
+    if (origin.last > origin.number) {
+        out += "аргументы ";
+        AppendNumber(out, origin.number);
+        out += "–";
+        AppendNumber(out, origin.last);
+        return;
+    }
     out += textOrigin_;
     AppendNumber(out, origin.number);
 }
@@ -243,11 +342,23 @@ void TReport::JsonOrigin(const TOrigin& origin) {
     Prepare(origin);
     batch_ += jsonOrigin_;
     AppendNumber(batch_, origin.number);
+    if (origin.last > origin.number) {
+        batch_ += ",\"last_argument\":";
+        AppendNumber(batch_, origin.last);
+    }
 }
 
 void TReport::TextValue(const TOrigin& origin, const TStatusBytes& bytes) {
+    if (style_.lineNumbers) {
+        Prepare(origin);
+        batch_ += numberPrefix_;
+        AppendNumber(batch_, origin.number);
+        batch_ += ": ";
+    }
+    if (style_.color) batch_ += kBold;
     AppendValue(batch_, bytes);
-    if (origin.kind != TOrigin::EKind::Argument) {
+    if (style_.color) batch_ += kPlain;
+    if (origin.kind != TOrigin::EKind::Argument && !style_.lineNumbers) {
         batch_ += " (";
         TextOrigin(origin, batch_);
         batch_ += ')';

@@ -116,21 +116,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "",
                     1,
                     "fpstatus-decode: аргумент 2: " + kNoDigits + "\n"},
-        TStatusCase{"UnquotedBytes",
-                    {"0A", "00", "80", "00", "00", "04"},
+        TStatusCase{"UnquotedBytes", {"0A", "00", "80", "00", "00", "04"}, "", 0, ""},
+        TStatusCase{"UnquotedBytesTooFew",
+                    {"0x0A,", "0x00,", "0x80"},
                     "",
                     1,
-                    [] {
-                        std::string err;
-                        for (int i = 1; i <= 6; ++i) {
-                            const char* byte[] = {"0A", "00", "80", "00", "00", "04"};
-                            err += "fpstatus-decode: аргумент " + std::to_string(i) +
-                                   ": найдено «" + byte[i - 1] +
-                                   "» (1 байт); ожидалось шесть байт по две шестнадцатеричные "
-                                   "цифры\n";
-                        }
-                        return err;
-                    }()},
+                    "fpstatus-decode: аргументы 1–3: найдено «0x0A, 0x00, 0x80» (3 байта); "
+                    "ожидалось шесть байт по две шестнадцатеричные цифры\n"},
         TStatusCase{"ArgumentsDoNotReadStandardInput", {"0A0080000004"}, "x\n", 0, ""},
         TStatusCase{"StandardInputAllGood", {}, "0A0080000004\n00 00 00 00 00 00", 0, ""},
         TStatusCase{"StandardInputEmpty", {}, "", 0, ""},
