@@ -43,7 +43,7 @@ const std::string kBitRefError = ": ожидалось БАЙТ.БИТ, байт
 
 // The option a long name stands for: the name itself, or the one name it starts.
 std::variant<const TOptionName*, TUsageError> FindLong(std::string_view name,
-                                                        std::string_view arg) {
+                                                       std::string_view arg) {
     std::vector<const TOptionName*> starting;
     for (const TOptionName& option : kOptions) {
         if (option.longName == name) return &option;
@@ -247,9 +247,9 @@ fpstatus-decode 0A 00 80 00 00 04, читаются как одно значен
                     с --at=2 даёт 0A 00 80 00 00 04
       --diff        сравнить два значения, БЫЛО и СТАЛО: вывести строки,
                     которые появились (+) и исчезли (-)
-      --color[=КОГДА]  выделять цветом: auto (по умолчанию; только на
+      --color=КОГДА выделять цветом: auto (по умолчанию; только на
                     терминале и если не задана переменная NO_COLOR),
-                    always (без КОГДА тоже) или never
+                    always (и --color без КОГДА) или never
   -e, --encode      собрать значение из установленных строк БАЙТ.БИТ
                     (байт от 1 до 6, бит от 0 до 7) и вывести его так,
                     как его показывает поле окна

@@ -18,10 +18,10 @@ struct TOptions {
     bool json = false;
     bool lineNumbers = false;
     EColor color = EColor::Auto;
-    int at = 0;                        // 0: a value is exactly six bytes; N: from byte N on
-    std::vector<std::string> files;    // "-" is standard input
-    std::vector<std::string> values;   // values to decode, one per argument
-    std::vector<TBitRef> bits;         // lines to compose with --encode
+    int at = 0;                         // 0: a value is exactly six bytes; N: from byte N on
+    std::vector<std::string> files;     // "-" is standard input
+    std::vector<std::string> values;    // values to decode, one per argument
+    std::vector<TBitRef> bits;          // lines to compose with --encode
     std::vector<TBitRef> requiredBits;  // --bit: only values with all of these set
 };
 

@@ -115,8 +115,9 @@ void AppendExplanation(std::string& out, const TScanResult& result) {
             out += run.text;
             out += run.cut ? "…» — " : "» — ";
             AppendCount(out, run.digits, "десятичная цифра", "десятичные цифры", "десятичных цифр");
-            out += " одним словом среди другого текста: это число (ИНН, номер чека), а не байты "
-                   "состояния; чтобы расшифровать, запишите байты через разделители: ";
+            out +=
+                " одним словом среди другого текста: это число (ИНН, номер чека), а не байты "
+                "состояния; чтобы расшифровать, запишите байты через разделители: ";
             for (std::size_t i = 0; i < run.text.size(); ++i) {
                 if (i > 0 && i % 2 == 0) out += ' ';
                 out += run.text[i];
@@ -290,10 +291,11 @@ void TReport::Complaint(const std::string& text) {
 
 bool TReport::Flush() {
     if (writeFailure_.empty() && !batch_.empty() && !out_.Write(batch_))
-        writeFailure_ = "fpstatus-decode: ошибка записи в стандартный вывод: " + out_.Error() + "\n";
+        writeFailure_ =
+            "fpstatus-decode: ошибка записи в стандартный вывод: " + out_.Error() + "\n";
     if (writeFailure_.empty() && !errors_.empty() && !err_.Write(errors_))
-        writeFailure_ = "fpstatus-decode: ошибка записи в стандартный поток ошибок: " +
-                        err_.Error() + "\n";
+        writeFailure_ =
+            "fpstatus-decode: ошибка записи в стандартный поток ошибок: " + err_.Error() + "\n";
     batch_.clear();
     errors_.clear();
     return writeFailure_.empty();

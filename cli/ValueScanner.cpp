@@ -42,15 +42,24 @@ constexpr std::uint8_t ClassOf(TByte c) {
 constexpr char LatinLookalike(TByte lead, TByte next) {
     if (lead == 0xD0) {
         switch (next) {
-            case 0x90: return 'A';
-            case 0x92: return 'B';
-            case 0xA1: return 'C';
-            case 0x95: return 'E';
-            case 0x9E: return '0';
-            case 0xB0: return 'a';
-            case 0xB5: return 'e';
-            case 0xBE: return '0';
-            default: return '\0';
+            case 0x90:
+                return 'A';
+            case 0x92:
+                return 'B';
+            case 0xA1:
+                return 'C';
+            case 0x95:
+                return 'E';
+            case 0x9E:
+                return '0';
+            case 0xB0:
+                return 'a';
+            case 0xB5:
+                return 'e';
+            case 0xBE:
+                return '0';
+            default:
+                return '\0';
         }
     }
     if (lead == 0xD1 && next == 0x81) return 'c';
@@ -69,7 +78,7 @@ struct TWordSpan {
     const TByte* begin;
     const TByte* end;
     std::uint64_t digits;
-    bool decimal;         // decimal digits only, no 0x: may be a number rather than bytes
+    bool decimal;           // decimal digits only, no 0x: may be a number rather than bytes
     const TByte* cyrillic;  // the first look-alike letter, or nullptr
 };
 

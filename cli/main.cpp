@@ -52,9 +52,13 @@ public:
         return error_ ? "ошибка чтения: " + decode::SystemError(error_) : std::string();
     }
 #ifdef _WIN32
-    bool IsTerminal() const override { return _isatty(_fileno(file_)) != 0; }
+    bool IsTerminal() const override {
+        return _isatty(_fileno(file_)) != 0;
+    }
 #else
-    bool IsTerminal() const override { return isatty(fileno(file_)) != 0; }
+    bool IsTerminal() const override {
+        return isatty(fileno(file_)) != 0;
+    }
 #endif
 
 private:
@@ -104,8 +108,7 @@ public:
         }
         const std::wstring wide = Wide(std::string(text));
         DWORD written = 0;
-        if (WriteConsoleW(handle_, wide.data(), static_cast<DWORD>(wide.size()), &written,
-                          nullptr))
+        if (WriteConsoleW(handle_, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr))
             return true;
         error_ = EIO;
         return false;

@@ -104,18 +104,21 @@ cd "$work" && run -f "$odd_name" </dev/null && cd - >/dev/null
 expect "a file name with shell characters" 0 "0A 00 80 00 00 04 ($odd_name, строка 1)
 $block" ""
 
-# Every byte value (the newline among them ends line 1), then a 1 MB line with no newline at
-# its end.
+# Every byte value (the newline among them ends line 1), then a line of almost 1 MiB, then one
+# over 1 MiB, which is refused unread, with no newline at its end.
 {
     for i in $(seq 0 255); do printf "\\$(printf '%03o' "$i")"; done
     printf '\n'
+    for _ in $(seq 15); do printf 'Ж%.0s' $(seq 32768); done
+    printf ' 0A 00 80 00 00 04\n'
     for _ in $(seq 16); do printf 'Ж%.0s' $(seq 32768); done
     printf ' 0A 00 80 00 00 04'
 } >"$work/junk"
 run -f "$work/junk" </dev/null
-expect "binary junk and a 1 MB line" 1 "0A 00 80 00 00 04 ($work/junk, строка 3)
+expect "binary junk, a line of 1 MB and one too long" 1 "0A 00 80 00 00 04 ($work/junk, строка 3)
 $block" "fpstatus-decode: $work/junk, строка 1: $no_digits
 fpstatus-decode: $work/junk, строка 2: найдено «0123456789» (5 байт); ожидалось шесть байт по две шестнадцатеричные цифры
+fpstatus-decode: $work/junk, строка 4: строка слишком длинная: 1048594 байта, читаются строки не длиннее 1048576 байт
 "
 
 # On a terminal the values and the errors read in the order of the input lines. (A native
