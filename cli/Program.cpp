@@ -90,7 +90,7 @@ private:
 
 bool HasAllBits(const TStatusBytes& bytes, const std::vector<TBitRef>& bits) {
     for (const TBitRef& ref : bits)
-        if (!(bytes[static_cast<std::size_t>(ref.byteNumber - 1)] >> ref.bit & 1)) return false;
+        if (!(bytes[static_cast<std::size_t>(ref.byteNumber - 1)] & 1u << ref.bit)) return false;
     return true;
 }
 
@@ -300,11 +300,13 @@ int Diff(const TOptions& options, ISystem& system, bool color, std::string& out)
     std::string lines;
     for (int byteNumber = 1; byteNumber <= status::kByteCount; ++byteNumber) {
         const auto index = static_cast<std::size_t>(byteNumber - 1);
+        const unsigned before = values[0][index];
+        const unsigned after = values[1][index];
         for (int bit = status::kLineCount - 1; bit >= 0; --bit) {
-            const bool before = values[0][index] >> bit & 1;
-            const bool after = values[1][index] >> bit & 1;
-            if (before == after) continue;
-            add(options.json ? (after ? appeared : disappeared) : lines, byteNumber, bit, after);
+            const unsigned mask = 1u << bit;
+            if ((before & mask) == (after & mask)) continue;
+            const bool set = (after & mask) != 0;
+            add(options.json ? (set ? appeared : disappeared) : lines, byteNumber, bit, set);
         }
     }
     if (options.json) {
