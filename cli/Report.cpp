@@ -302,8 +302,11 @@ bool TReport::Flush() {
 }
 
 void TReport::Prepare(const TOrigin& origin) {
-    if (origin.kind == preparedKind_ && origin.file == preparedFile_ && !textOrigin_.empty())
+    // The same file's name is the same string on every line: its address tells.
+    if (origin.kind == preparedKind_ && origin.file.data() == preparedAt_ &&
+        origin.file.size() == preparedFile_.size() && !textOrigin_.empty())
         return;
+    preparedAt_ = origin.file.data();
     preparedKind_ = origin.kind;
     preparedFile_ = origin.file;
     textOrigin_ = OriginPrefix(origin);
@@ -337,13 +340,35 @@ void TReport::TextOrigin(const TOrigin& origin, std::string& out) {
         return;
     }
     out += textOrigin_;
-    AppendNumber(out, origin.number);
+    AppendLineNumber(out, origin.number);
+}
+
+// Lines come one after another: the next number's text is the last one's, counted up.
+void TReport::AppendLineNumber(std::string& out, std::uint64_t number) {
+    char* const end = numberText_.data() + numberText_.size();
+    if (number == number_ + 1 && numberLength_ > 0) {
+        char* digit = end - 1;
+        while (digit >= end - numberLength_ && *digit == '9') *digit-- = '0';
+        if (digit < end - numberLength_) {
+            *digit = '1';
+            ++numberLength_;
+        } else {
+            ++*digit;
+        }
+    } else {
+        char digits[24];
+        const auto last = std::to_chars(std::begin(digits), std::end(digits), number).ptr;
+        numberLength_ = static_cast<std::size_t>(last - digits);
+        std::copy(digits, last, end - numberLength_);
+    }
+    number_ = number;
+    out.append(end - numberLength_, numberLength_);
 }
 
 void TReport::JsonOrigin(const TOrigin& origin) {
     Prepare(origin);
     batch_ += jsonOrigin_;
-    AppendNumber(batch_, origin.number);
+    AppendLineNumber(batch_, origin.number);
     if (origin.last > origin.number) {
         batch_ += ",\"last_argument\":";
         AppendNumber(batch_, origin.last);
@@ -354,7 +379,7 @@ void TReport::TextValue(const TOrigin& origin, const TStatusBytes& bytes) {
     if (style_.lineNumbers) {
         Prepare(origin);
         batch_ += numberPrefix_;
-        AppendNumber(batch_, origin.number);
+        AppendLineNumber(batch_, origin.number);
         batch_ += ": ";
     }
     if (style_.color) batch_ += kBold;

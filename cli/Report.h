@@ -63,6 +63,7 @@ private:
     void TextOrigin(const TOrigin& origin, std::string& out);
     void JsonOrigin(const TOrigin& origin);
     void Prepare(const TOrigin& origin);
+    void AppendLineNumber(std::string& out, std::uint64_t number);
 
     EFormat format_;
     TReportStyle style_;
@@ -76,6 +77,10 @@ private:
     // What names the current input, made safe once per file rather than once per line.
     TOrigin::EKind preparedKind_ = TOrigin::EKind::Argument;
     std::string preparedFile_;
+    const char* preparedAt_ = nullptr;
+    std::array<char, 24> numberText_{};  // the last number's digits, at the end
+    std::size_t numberLength_ = 0;
+    std::uint64_t number_ = 0;
     std::string textOrigin_;    // up to the number: "журнал.log, строка "
     std::string jsonOrigin_;    // up to the number: {"input":"журнал.log","line":
     std::string numberPrefix_;  // with --line-number: "журнал.log:"

@@ -9,29 +9,42 @@ using TByte = unsigned char;
 
 // One table classifies every byte; a byte may be in several classes.
 enum : std::uint8_t {
-    kHex = 1,     // 0-9 a-f A-F
-    kDec = 2,     // 0-9
-    kWord = 4,    // letters, digits, underscore
-    kBlank = 8,   // space, tab
-    kMark = 16,   // , - : ;
-    kTie = 32,    // . /, which tie two word characters into one word
-    kLead = 64,   // the first byte of a two-byte Cyrillic letter
-    kAlpha = 128  // letters and underscore
+    kWord = 1,         // letters, digits, underscore
+    kDec = 2,          // 0-9
+    kHexLetter = 4,    // a-f A-F
+    kOtherLetter = 8,  // the other letters and underscore
+    kBlank = 16,       // space, tab
+    kMark = 32,        // , - : ;
+    kTie = 64,         // . /, which tie two word characters into one word
+    kLead = 128        // the first byte of a two-byte Cyrillic letter
 };
 
 constexpr std::array<std::uint8_t, 256> kClasses = [] {
     std::array<std::uint8_t, 256> classes{};
-    for (int c = 'a'; c <= 'z'; ++c) classes[static_cast<std::size_t>(c)] = kWord | kAlpha;
-    for (int c = 'A'; c <= 'Z'; ++c) classes[static_cast<std::size_t>(c)] = kWord | kAlpha;
-    classes['_'] = kWord | kAlpha;
-    for (int c = 'a'; c <= 'f'; ++c) classes[static_cast<std::size_t>(c)] |= kHex;
-    for (int c = 'A'; c <= 'F'; ++c) classes[static_cast<std::size_t>(c)] |= kHex;
-    for (int c = '0'; c <= '9'; ++c) classes[static_cast<std::size_t>(c)] = kHex | kDec | kWord;
+    for (int c = 'a'; c <= 'z'; ++c) classes[static_cast<std::size_t>(c)] = kWord | kOtherLetter;
+    for (int c = 'A'; c <= 'Z'; ++c) classes[static_cast<std::size_t>(c)] = kWord | kOtherLetter;
+    classes['_'] = kWord | kOtherLetter;
+    for (int c = 'a'; c <= 'f'; ++c) classes[static_cast<std::size_t>(c)] = kWord | kHexLetter;
+    for (int c = 'A'; c <= 'F'; ++c) classes[static_cast<std::size_t>(c)] = kWord | kHexLetter;
+    for (int c = '0'; c <= '9'; ++c) classes[static_cast<std::size_t>(c)] = kWord | kDec;
     classes[' '] = classes['\t'] = kBlank;
     classes[','] = classes['-'] = classes[':'] = classes[';'] = kMark;
     classes['.'] = classes['/'] = kTie;
     classes[0xD0] = classes[0xD1] = kLead;
     return classes;
+}();
+
+// A hex digit's value; 16 for any other byte.
+constexpr std::array<std::uint8_t, 256> kNibbles = [] {
+    std::array<std::uint8_t, 256> nibbles{};
+    nibbles.fill(16);
+    for (int c = '0'; c <= '9'; ++c)
+        nibbles[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(c - '0');
+    for (int c = 'a'; c <= 'f'; ++c) {
+        nibbles[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(c - 'a' + 10);
+        nibbles[static_cast<std::size_t>(c - 'a' + 'A')] = static_cast<std::uint8_t>(c - 'a' + 10);
+    }
+    return nibbles;
 }();
 
 constexpr std::uint8_t ClassOf(TByte c) {
@@ -64,10 +77,6 @@ constexpr char LatinLookalike(TByte lead, TByte next) {
     }
     if (lead == 0xD1 && next == 0x81) return 'c';
     return '\0';
-}
-
-constexpr int Nibble(TByte c) {
-    return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
 }
 
 // More marks than this between two words is not a separator any more.
@@ -131,16 +140,12 @@ private:
     // Reads the word at `at` and hands it to the group; returns where it ends.
     const TByte* ReadWord(const TByte* at, std::uint32_t tie) {
         const TByte* const start = at;
-        std::uint8_t all = 0xFF;
         std::uint8_t any = 0;
         bool tied = false;
         const TByte* cyrillic = nullptr;
         std::uint64_t lookalikes = 0;
         while (true) {
-            for (; at < end_ && (ClassOf(*at) & kWord); ++at) {
-                all &= ClassOf(*at);
-                any |= ClassOf(*at);
-            }
+            for (; at < end_ && (ClassOf(*at) & kWord); ++at) any |= ClassOf(*at);
             if (at + 1 >= end_) break;
             if ((ClassOf(*at) & kTie) && (ClassOf(at[1]) & kWord)) {
                 tied = true;
@@ -154,22 +159,19 @@ private:
             }
         }
         const TByte* digitsAt = start;
-        if (at - start > 2 && start[0] == '0' && (start[1] | 0x20) == 'x' && !(all & kHex)) {
+        if ((any & kOtherLetter) && at - start > 2 && start[0] == '0' && (start[1] | 0x20) == 'x') {
             // 0x in front: the rest decides.
             digitsAt = start + 2;
-            all = 0xFF;
             any = 0;
             for (const TByte* c = digitsAt; c < at; ++c) {
-                if (!(ClassOf(*c) & kWord)) {
-                    ++c;  // the second byte of a look-alike
-                    continue;
-                }
-                all &= ClassOf(*c);
-                any |= ClassOf(*c);
+                if (ClassOf(*c) & kLead)
+                    ++c;  // a look-alike's two bytes
+                else
+                    any |= ClassOf(*c);
             }
         }
         const bool ascii = static_cast<std::uint64_t>(at - digitsAt) > 2 * lookalikes;
-        if (tied || !ascii || (any && !(all & kHex))) {
+        if (tied || !ascii || (any & kOtherLetter)) {
             CloseGroup();
             return at;
         }
@@ -179,8 +181,9 @@ private:
             CloseGroup();
             return at;
         }
-        AddWord({start, at, digits, digitsAt == start && !(any & kAlpha) && !cyrillic, cyrillic},
-                tie);
+        AddWord(
+            {start, at, digits, digitsAt == start && !(any & kHexLetter) && !cyrillic, cyrillic},
+            tie);
         return at;
     }
 
@@ -290,12 +293,12 @@ private:
         std::uint64_t index = 0;
         std::uint64_t bits = 0;
         for (const TByte* c = run.begin; c < run.end && index < need_; ++c) {
-            if (*c == '0' && c + 1 < run.end && (c[1] | 0x20) == 'x') {
-                ++c;
-                continue;
+            const std::uint8_t nibble = kNibbles[*c];
+            if (nibble < 16) {
+                if (index++ >= skip) bits = bits << 4 | nibble;
+            } else if ((*c | 0x20) == 'x' && index-- > skip) {
+                bits >>= 4;  // the 0 of 0x was no digit
             }
-            if (!(ClassOf(*c) & kHex)) continue;
-            if (index++ >= skip) bits = bits << 4 | static_cast<std::uint64_t>(Nibble(*c));
         }
         TStatusBytes bytes{};
         for (std::size_t i = bytes.size(); i-- > 0; bits >>= 8)
