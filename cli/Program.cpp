@@ -17,6 +17,7 @@ namespace decode {
 namespace {
 
 constexpr std::size_t kBlock = std::size_t{1} << 20;
+constexpr std::size_t kFirstBlock = std::size_t{64} << 10;
 
 #ifdef _WIN32
 constexpr const char* kEndOfInput = "Ctrl+Z, затем Enter";
@@ -139,21 +140,24 @@ private:
     // Whole blocks are read, lines found in them where they lie; a line cut by the block's
     // end moves to the buffer's start to be completed by the next read.
     void Stream(IInput& raw, TOrigin origin, const std::string& name) {
-        buffer_.resize(kMaxLineLength + kBlock);
-        char* const buffer = buffer_.data();
         IInput* input = &raw;
         std::unique_ptr<IInput> utf16;
         std::size_t kept = 0;
         bool first = true;
         bool skipping = false;  // inside a line too long to hold
         std::uint64_t skipped = 0;
+        bool full = false;  // the last read filled all the room it had
         while (report_.Flush()) {
-            std::size_t size = input->Read(buffer + kept, kBlock);
+            Reserve(kept, full);
+            char* const buffer = buffer_.get();
+            const std::size_t room = std::min(kBlock, capacity_ - kept);
+            std::size_t size = input->Read(buffer + kept, room);
+            full = size == room;
             if (first) {
                 first = false;
                 // The byte-order mark may come one byte per read from a pipe.
                 while (size == 1 && (buffer[0] == '\xFF' || buffer[0] == '\xFE')) {
-                    const std::size_t more = input->Read(buffer + 1, kBlock - 1);
+                    const std::size_t more = input->Read(buffer + 1, room - 1);
                     if (more == 0) break;
                     size += more;
                 }
@@ -193,9 +197,22 @@ private:
         if (skipping) {
             TooLong(origin, skipped);
         } else if (kept > 0) {
-            Line(origin, {buffer, kept});
+            Line(origin, {buffer_.get(), kept});
         }
         if (const std::string error = input->Error(); !error.empty()) Complain(name, error);
+    }
+
+    // Room for `kept` bytes of a line and a block after them. A small input never needs the
+    // whole megabytes; a big one reads in blocks of kBlock once a read has filled its room.
+    void Reserve(std::size_t kept, bool full) {
+        std::size_t want = full ? kept + kBlock : std::max(2 * kept, kFirstBlock);
+        want = std::min(want, kMaxLineLength + kBlock);
+        if (want <= capacity_) return;
+        // Not cleared: only what reads bring is looked at.
+        auto bigger = std::make_unique_for_overwrite<char[]>(want);
+        if (kept > 0) std::memcpy(bigger.get(), buffer_.get(), kept);
+        buffer_ = std::move(bigger);
+        capacity_ = want;
     }
 
     void Line(const TOrigin& origin, std::string_view line) {
@@ -235,7 +252,8 @@ private:
     ISystem& system_;
     TReport report_;
     TScanRules rules_;
-    std::vector<char> buffer_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t capacity_ = 0;
     bool allDecoded_ = true;
     bool anyMatched_ = false;
 };
