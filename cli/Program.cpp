@@ -216,7 +216,8 @@ private:
     }
 
     void Line(const TOrigin& origin, std::string_view line) {
-        const TScanResult result = ScanLine(line, rules_);
+        TScanResult& result = result_;
+        ScanLine(line, rules_, result);
         if (!options_.requiredBits.empty()) {
             // As grep: only what matches, and no word on lines without a value.
             if (result.value && HasAllBits(*result.value, options_.requiredBits)) {
@@ -252,6 +253,7 @@ private:
     ISystem& system_;
     TReport report_;
     TScanRules rules_;
+    TScanResult result_;
     std::unique_ptr<char[]> buffer_;
     std::size_t capacity_ = 0;
     bool allDecoded_ = true;

@@ -33,11 +33,26 @@ void AppendCount(std::string& out, std::uint64_t n, std::string_view one, std::s
     out += noun;
 }
 
-void AppendRuns(std::string& out, const std::vector<TRun>& runs) {
+// A run's text, in a JSON string if `json`: of all its characters only a tab needs escaping.
+void AppendRunText(std::string& out, const std::string& text, bool json) {
+    if (!json) {
+        out += text;
+        return;
+    }
+    for (const char c : text) {
+        if (c == '\t') {
+            out += "\\t";
+        } else {
+            out += c;
+        }
+    }
+}
+
+void AppendRuns(std::string& out, const std::vector<TRun>& runs, bool json) {
     for (std::size_t i = 0; i < runs.size(); ++i) {
         const TRun& run = runs[i];
         out += i == 0 ? "«" : ", «";
-        out += run.text;
+        AppendRunText(out, run.text, json);
         out += run.cut ? "…» (" : "» (";
         if (!run.unpaired) {
             AppendCount(out, run.digits / 2, "байт", "байта", "байт");
@@ -76,9 +91,9 @@ void AppendExpected(std::string& out, int at) {
     AppendNumber(out, static_cast<std::uint64_t>(at));
 }
 
-}  // namespace
-
-void AppendExplanation(std::string& out, const TScanResult& result) {
+// The explanation as text, or already escaped for a JSON string: the program's own words
+// need no escaping, and checking them as outside text would cost more than the line.
+void AppendExplanation(std::string& out, const TScanResult& result, bool json) {
     switch (result.reason) {
         case EReason::NoDigits:
             out += "не найдено шестнадцатеричных цифр; ";
@@ -87,17 +102,17 @@ void AppendExplanation(std::string& out, const TScanResult& result) {
         case EReason::TooShort:
         case EReason::Unpaired:
             out += "найдено ";
-            AppendRuns(out, result.runs);
+            AppendRuns(out, result.runs, json);
             out += "; ";
             AppendExpected(out, result.at);
             return;
         case EReason::TooLong:
             out += "больше шести байт подряд: найдено ";
-            AppendRuns(out, result.runs);
+            AppendRuns(out, result.runs, json);
             out += "; ожидалось ровно шесть";
             if (!result.sixes.empty()) {
                 out += "; найдено также ";
-                AppendRuns(out, result.sixes);
+                AppendRuns(out, result.sixes, json);
                 if (result.valueCount > result.sixes.size()) out += ", …";
             }
             return;
@@ -105,7 +120,7 @@ void AppendExplanation(std::string& out, const TScanResult& result) {
             out += "несколько значений: найдено ";
             AppendNumber(out, result.valueCount);
             out += " — ";
-            AppendRuns(out, result.runs);
+            AppendRuns(out, result.runs, json);
             if (result.valueCount > result.runs.size()) out += ", …";
             out += "; ожидалось одно";
             return;
@@ -129,7 +144,7 @@ void AppendExplanation(std::string& out, const TScanResult& result) {
             out += "буква «";
             out += run.cyrillic;
             out += "» в «";
-            out += run.text;
+            AppendRunText(out, run.text, json);
             out += run.cut ? "…» — кириллическая; вероятно, имелась в виду "
                            : "» — кириллическая; вероятно, имелась в виду ";
             out += run.latin == '0' ? "цифра «" : "латинская «";
@@ -145,6 +160,12 @@ void AppendExplanation(std::string& out, const TScanResult& result) {
             AppendCount(out, kMaxLineLength, "байта", "байт", "байт");
             return;
     }
+}
+
+}  // namespace
+
+void AppendExplanation(std::string& out, const TScanResult& result) {
+    AppendExplanation(out, result, false);
 }
 
 std::string Explain(const TScanResult& result) {
@@ -260,23 +281,8 @@ void TReport::Failure(const TOrigin& origin, const TScanResult& result) {
         return;
     }
     JsonOrigin(origin);
-    batch_ += ",\"error\":";
-    explanation_.clear();
-    AppendExplanation(explanation_, result);
-    // The explanation is the program's own UTF-8 and the run's ASCII: only quotes,
-    // backslashes and tabs need escaping, and checking it as outside text would cost more
-    // than the rest of the line.
-    batch_ += '"';
-    std::size_t from = 0;
-    for (std::size_t i = 0; i < explanation_.size(); ++i) {
-        const char c = explanation_[i];
-        if (c != '"' && c != '\\' && c != '\t') continue;
-        batch_.append(explanation_, from, i - from);
-        batch_ += '\\';
-        batch_ += c == '\t' ? 't' : c;
-        from = i + 1;
-    }
-    batch_.append(explanation_, from);
+    batch_ += ",\"error\":\"";
+    AppendExplanation(batch_, result, true);
     batch_ += "\",\"reason\":\"";
     batch_ += ReasonName(result.reason);
     batch_ += "\"}\n";

@@ -72,7 +72,6 @@ private:
     static constexpr std::size_t kBatchSize = 1 << 20;
     std::string batch_;   // for standard output
     std::string errors_;  // for standard error
-    std::string explanation_;
     std::string writeFailure_;
     // What names the current input, made safe once per file rather than once per line.
     TOrigin::EKind preparedKind_ = TOrigin::EKind::Argument;

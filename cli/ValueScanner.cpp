@@ -110,7 +110,7 @@ public:
           need_(rules.at > 0 ? 2 * static_cast<std::uint64_t>(rules.at - 1) + kValueDigits
                              : kValueDigits) {}
 
-    TScanResult Run() {
+    void Run(TScanResult& result) {
         const TByte* at = begin_;
         while (at < end_) {
             // The gap up to the next word: blanks and a few marks keep a group together.
@@ -133,7 +133,7 @@ public:
             at = ReadWord(at, tie);
         }
         CloseGroup();
-        return Decide();
+        Decide(result);
     }
 
 private:
@@ -315,8 +315,12 @@ private:
         return true;
     }
 
-    TScanResult Decide() const {
-        TScanResult result;
+    void Decide(TScanResult& result) const {
+        result.value.reset();
+        result.reason = EReason::NoDigits;
+        result.runs.clear();
+        result.sixes.clear();
+        result.lineLength = 0;
         result.at = rules_.at;
         result.valueCount = sixCount_;
         const auto showSixes = [&](std::vector<TRun>& into) {
@@ -327,44 +331,44 @@ private:
             result.reason = EReason::TooLong;
             result.runs.push_back(Shown(tooLong_));
             showSixes(result.sixes);
-            return result;
+            return;
         }
         const std::uint64_t candidates = sixCount_ - numbers_;
         if (candidates == 0 && numbers_ == 1 && AloneOnLine(number_)) {
             result.value = Bytes(number_);
-            return result;
+            return;
         }
         if (candidates > 1) {
             result.reason = EReason::Several;
             showSixes(result.runs);
-            return result;
+            return;
         }
         if (candidates == 1 && value_.words) {
             result.value = Bytes(value_);
-            return result;
+            return;
         }
         if (candidates == 1) {
             result.reason = EReason::Cyrillic;
             result.runs.push_back(Shown(cyrillicSix_));
-            return result;
+            return;
         }
         if (numbers_ > 0) {
             result.reason = EReason::Number;
             result.runs.push_back(Shown(number_));
-            return result;
+            return;
         }
         if (cyrillicShort_.words) {
             result.reason = EReason::Cyrillic;
             result.runs.push_back(Shown(cyrillicShort_));
-            return result;
+            return;
         }
-        if (shortCount_ == 0) return result;
+        if (shortCount_ == 0) return;
         const TRunSpan* longest = &shorts_[0];
         for (std::size_t i = 1; i < shortCount_; ++i)
             if (shorts_[i].digits > longest->digits) longest = &shorts_[i];
         result.reason = longest->unpaired ? EReason::Unpaired : EReason::TooShort;
         for (std::size_t i = 0; i < shortCount_; ++i) result.runs.push_back(Shown(shorts_[i]));
-        return result;
+        return;
     }
 
     const TByte* const begin_;
@@ -390,8 +394,14 @@ private:
 
 }  // namespace
 
+void ScanLine(std::string_view line, const TScanRules& rules, TScanResult& result) {
+    TScan(line, rules).Run(result);
+}
+
 TScanResult ScanLine(std::string_view line, const TScanRules& rules) {
-    return TScan(line, rules).Run();
+    TScanResult result;
+    ScanLine(line, rules, result);
+    return result;
 }
 
 }  // namespace decode

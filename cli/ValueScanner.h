@@ -67,5 +67,7 @@ struct TScanRules {
 
 // One whole line, without its line end.
 TScanResult ScanLine(std::string_view line, const TScanRules& rules = {});
+// The same into a result that a loop reuses, so that its lists keep their room.
+void ScanLine(std::string_view line, const TScanRules& rules, TScanResult& result);
 
 }  // namespace decode
