@@ -10,7 +10,9 @@
 #include "Options.h"
 #include "Report.h"
 #include "SafeText.h"
-#include "StatusCodec.h"
+#include "StatusLayout.h"
+#include "StatusValue.h"
+#include "Utf8.h"
 #include "ValueScanner.h"
 
 namespace decode {
@@ -330,10 +332,11 @@ int Diff(const TOptions& options, ISystem& system, bool color, std::string& out)
         }
     }
     if (options.json) {
-        out = "{\"from\":\"" + FormatValue(values[0]) + "\",\"to\":\"" + FormatValue(values[1]) +
-              "\",\"appeared\":[" + appeared + "],\"disappeared\":[" + disappeared + "]}\n";
+        out = "{\"from\":\"" + status::FormatValue(values[0]) + "\",\"to\":\"" +
+              status::FormatValue(values[1]) + "\",\"appeared\":[" + appeared +
+              "],\"disappeared\":[" + disappeared + "]}\n";
     } else {
-        out = FormatValue(values[0]) + " → " + FormatValue(values[1]) + "\n" +
+        out = status::FormatValue(values[0]) + " → " + status::FormatValue(values[1]) + "\n" +
               (lines.empty() ? std::string("Значения совпадают\n") : lines);
     }
     return kExitDecoded;
@@ -381,7 +384,7 @@ int RunDecode(const std::vector<std::string>& args, ISystem& system) {
         case TOptions::EAction::Version:
             return Say(system.Out(), VersionText(), system, kExitDecoded);
         case TOptions::EAction::Encode: {
-            const std::string value = FormatValue(Compose(options.bits));
+            const std::string value = status::FormatValue(Compose(options.bits));
             return Say(system.Out(),
                        options.json ? "{\"value\":\"" + value + "\"}\n" : value + "\n", system,
                        kExitDecoded);

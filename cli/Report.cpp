@@ -8,12 +8,11 @@ namespace decode {
 namespace {
 
 constexpr std::string_view kBold = "\x1b[1m";
-constexpr std::string_view kRed = "\x1b[31m";
 constexpr std::string_view kPlain = "\x1b[0m";
 
 constexpr std::string_view kExpected = "ожидалось шесть байт по две шестнадцатеричные цифры";
 
-// Russian agreement of a noun with a count: 1 байт, 2 байта, 5 байт, 11 байт, 21 байт.
+// In decimal, without the string that std::to_string would make for each line number.
 void AppendNumber(std::string& out, std::uint64_t n) {
     char digits[24];
     const auto end = std::to_chars(std::begin(digits), std::end(digits), n).ptr;
@@ -62,10 +61,6 @@ void AppendRuns(std::string& out, const std::vector<TRun>& runs, bool json) {
         }
         out += ')';
     }
-}
-
-std::string Tick(bool set) {
-    return set ? "[x] " : "[ ] ";
 }
 
 std::string OriginPrefix(const TOrigin& origin) {
@@ -197,61 +192,41 @@ std::string_view ReasonName(EReason reason) {
 }
 
 TReport::TReport(EFormat format, const TReportStyle& style, IOutput& out, IOutput& err)
-    : format_(format), style_(style), out_(out), err_(err) {}
+    : format_(format), style_(style), out_(out), err_(err), text_(style.allLines) {}
 
-const std::string& TReport::Block(std::size_t byteIndex, std::uint8_t value) {
-    std::string& block = blocks_[byteIndex][value];
-    if (!made_[byteIndex][value]) {
-        block = MakeBlock(byteIndex, value);
-        made_[byteIndex].set(value);
+const std::string& TReport::JsonBlock(std::size_t byteIndex, std::uint8_t value) {
+    std::string& block = jsonBlocks_[byteIndex][value];
+    if (!jsonMade_[byteIndex][value]) {
+        block = MakeJsonBlock(byteIndex, value);
+        jsonMade_[byteIndex].set(value);
     }
     return block;
 }
 
-std::string TReport::MakeBlock(std::size_t byteIndex, std::uint8_t value) const {
+std::string TReport::MakeJsonBlock(std::size_t byteIndex, std::uint8_t value) const {
     std::string block;
     if (value == 0 && !style_.allLines) return block;
     const int byteNumber = static_cast<int>(byteIndex) + 1;
     const status::TByteLayout& layout = status::StatusLayout(byteNumber);
-    if (format_ == EFormat::Text) {
-        block = "Байт " + std::to_string(byteNumber) + ". " + std::string(layout.heading) + ": ";
-        AppendByte(block, value);
-        block += " = ";
-        AppendBinary(block, value);
-        block += '\n';
-    } else {
-        block = "{\"byte\":" + std::to_string(byteNumber) + ",\"heading\":";
-        AppendJsonString(block, layout.heading);
-        block += ",\"hex\":\"";
-        AppendByte(block, value);
-        block += "\",\"binary\":\"";
-        AppendBinary(block, value);
-        block += "\",\"bits\":[";
-    }
+    block = "{\"byte\":" + std::to_string(byteNumber) + ",\"heading\":";
+    AppendJsonString(block, layout.heading);
+    block += ",\"hex\":\"";
+    status::AppendByte(block, value);
+    block += "\",\"binary\":\"";
+    status::AppendBinary(block, value);
+    block += "\",\"bits\":[";
     bool firstBit = true;
     for (int line = 0; line < status::kLineCount; ++line) {
         const bool set = (value & status::MaskOfLine(line)) != 0;
         if (!set && !style_.allLines) continue;
-        const std::string bit = std::to_string(status::BitOfLine(line));
-        const std::string_view text = layout.lines[static_cast<std::size_t>(line)];
-        if (format_ == EFormat::Text) {
-            // A star marks a fault; in colour it stands out in red.
-            const bool red = style_.color && set && text.starts_with("*");
-            block += "  " + (style_.allLines ? Tick(set) : std::string()) + "бит " + bit + ": ";
-            if (red) block += kRed;
-            block += text;
-            if (red) block += kPlain;
-            block += '\n';
-        } else {
-            block += (firstBit ? "{\"bit\":" : ",{\"bit\":") + bit;
-            if (style_.allLines) block += set ? ",\"set\":true" : ",\"set\":false";
-            block += ",\"text\":";
-            AppendJsonString(block, text);
-            block += '}';
-        }
+        block += (firstBit ? "{\"bit\":" : ",{\"bit\":") + std::to_string(status::BitOfLine(line));
+        if (style_.allLines) block += set ? ",\"set\":true" : ",\"set\":false";
+        block += ",\"text\":";
+        AppendJsonString(block, layout.lines[static_cast<std::size_t>(line)]);
+        block += '}';
         firstBit = false;
     }
-    if (format_ == EFormat::Json) block += "]}";
+    block += "]}";
     return block;
 }
 
@@ -389,7 +364,7 @@ void TReport::TextValue(const TOrigin& origin, const TStatusBytes& bytes) {
         batch_ += ": ";
     }
     if (style_.color) batch_ += kBold;
-    AppendValue(batch_, bytes);
+    status::AppendValue(batch_, bytes);
     if (style_.color) batch_ += kPlain;
     if (origin.kind != TOrigin::EKind::Argument && !style_.lineNumbers) {
         batch_ += " (";
@@ -397,24 +372,18 @@ void TReport::TextValue(const TOrigin& origin, const TStatusBytes& bytes) {
         batch_ += ')';
     }
     batch_ += '\n';
-    bool any = false;
-    for (std::size_t b = 0; b < bytes.size(); ++b) {
-        const std::string& block = Block(b, bytes[b]);
-        batch_ += block;
-        any = any || !block.empty();
-    }
-    if (!any) batch_ += "Ни один бит не установлен\n";
-    batch_ += '\n';
+    text_.AppendBytes(batch_, bytes);
+    batch_ += '\n';  // an empty line between values
 }
 
 void TReport::JsonValue(const TOrigin& origin, const TStatusBytes& bytes) {
     JsonOrigin(origin);
     batch_ += ",\"value\":\"";
-    AppendValue(batch_, bytes);
+    status::AppendValue(batch_, bytes);
     batch_ += "\",\"bytes\":[";
     bool first = true;
     for (std::size_t b = 0; b < bytes.size(); ++b) {
-        const std::string& block = Block(b, bytes[b]);
+        const std::string& block = JsonBlock(b, bytes[b]);
         if (block.empty()) continue;
         if (!first) batch_ += ',';
         first = false;

@@ -1,6 +1,7 @@
 #include "ValueScanner.h"
 
 #include <array>
+#include <string_view>
 
 namespace decode {
 namespace {
@@ -21,12 +22,12 @@ enum : std::uint8_t {
 
 constexpr std::array<std::uint8_t, 256> kClasses = [] {
     std::array<std::uint8_t, 256> classes{};
-    for (int c = 'a'; c <= 'z'; ++c) classes[static_cast<std::size_t>(c)] = kWord | kOtherLetter;
-    for (int c = 'A'; c <= 'Z'; ++c) classes[static_cast<std::size_t>(c)] = kWord | kOtherLetter;
-    classes['_'] = kWord | kOtherLetter;
-    for (int c = 'a'; c <= 'f'; ++c) classes[static_cast<std::size_t>(c)] = kWord | kHexLetter;
-    for (int c = 'A'; c <= 'F'; ++c) classes[static_cast<std::size_t>(c)] = kWord | kHexLetter;
-    for (int c = '0'; c <= '9'; ++c) classes[static_cast<std::size_t>(c)] = kWord | kDec;
+    constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_";
+    for (const char c : kLetters) classes[static_cast<unsigned char>(c)] = kWord | kOtherLetter;
+    for (std::size_t c = 0; c < 0x80; ++c) {
+        if (status::HexDigitValue(static_cast<char32_t>(c)) < 0) continue;
+        classes[c] = kWord | (c <= '9' ? kDec : kHexLetter);
+    }
     classes[' '] = classes['\t'] = kBlank;
     classes[','] = classes['-'] = classes[':'] = classes[';'] = kMark;
     classes['.'] = classes['/'] = kTie;
@@ -34,15 +35,13 @@ constexpr std::array<std::uint8_t, 256> kClasses = [] {
     return classes;
 }();
 
-// A hex digit's value; 16 for any other byte.
+// A hex digit's value, looked up by byte since every byte of a long log is read; 16 for any
+// other byte.
 constexpr std::array<std::uint8_t, 256> kNibbles = [] {
     std::array<std::uint8_t, 256> nibbles{};
-    nibbles.fill(16);
-    for (int c = '0'; c <= '9'; ++c)
-        nibbles[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(c - '0');
-    for (int c = 'a'; c <= 'f'; ++c) {
-        nibbles[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(c - 'a' + 10);
-        nibbles[static_cast<std::size_t>(c - 'a' + 'A')] = static_cast<std::uint8_t>(c - 'a' + 10);
+    for (std::size_t c = 0; c < nibbles.size(); ++c) {
+        const int value = c < 0x80 ? status::HexDigitValue(static_cast<char32_t>(c)) : -1;
+        nibbles[c] = static_cast<std::uint8_t>(value >= 0 ? value : 16);
     }
     return nibbles;
 }();

@@ -22,6 +22,8 @@
 // other text are a number (a tax or receipt number), not a value.
 namespace decode {
 
+using status::TStatusBytes;
+
 // Why a line holds no value.
 enum class EReason {
     NoDigits,     // no hexadecimal word at all

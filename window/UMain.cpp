@@ -18,8 +18,6 @@
 #include "WindowPlacement.h"
 #include "ui_UMain.h"
 
-TMainForm* MainForm = nullptr;
-
 namespace {
 
 // Fonts by their Windows names first, then Debian fonts with the same line height; the
@@ -60,6 +58,7 @@ TMainForm::TMainForm(QWidget* parent, int screenDpi)
     // being laid out in the default font first and again after a change.
     setFont(FontOf(kWindowFontFamilies, formscaling::ScaledFontHeight(kWindowFontHeight, dpi)));
     ui->setupUi(this);
+    FormCreate();  // as soon as the controls exist: everything below reaches the lists by it
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
 
@@ -68,7 +67,7 @@ TMainForm::TMainForm(QWidget* parent, int screenDpi)
     QScrollBar* scrollBar = ui->ScrollBox1->verticalScrollBar();
     scrollBar->setStyle(classic);
     scrollBar->setSingleStep(kScrollStep);
-    for (TCheckListBox* list : byteLists()) {
+    for (TCheckListBox* list : ByteBoxes) {
         list->setStyle(classic);
         list->installEventFilter(this);
     }
@@ -91,36 +90,28 @@ TMainForm::TMainForm(QWidget* parent, int screenDpi)
         [this](int& key, Qt::KeyboardModifiers shift) { MaskEdit1KeyDown(key, shift); });
     ui->MaskEdit1->setOnKeyPress([this](char32_t& key) { MaskEdit1KeyPress(key); });
     connect(ui->MaskEdit1, &TMaskEdit::changed, this, &TMainForm::MaskEdit1Change);
-    for (TCheckListBox* list : byteLists())
+    for (TCheckListBox* list : ByteBoxes)
         connect(list, &TCheckListBox::clickCheck, this, &TMainForm::CheckListBox1ClickCheck);
     // Mouse-up only on the list of byte 1: see CheckListBox1MouseUp.
     connect(ui->CheckListBox1, &TCheckListBox::mouseUp, this, &TMainForm::CheckListBox1MouseUp);
 
     ui->MaskEdit1->setFocus();
-    FormCreate();
 }
 
 TMainForm::~TMainForm() = default;
 
-std::array<TCheckListBox*, status::kByteCount> TMainForm::byteLists() const {
-    return {ui->CheckListBox1, ui->CheckListBox2, ui->CheckListBox3,
-            ui->CheckListBox4, ui->CheckListBox5, ui->CheckListBox6};
-}
-
 void TMainForm::fillLists() {
-    const auto lists = byteLists();
     for (int n = 1; n <= status::kByteCount; ++n) {
         QStringList texts;
         for (const std::string_view line : status::StatusLayout(n).lines)
             texts << QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
-        lists[static_cast<std::size_t>(n - 1)]->setLines(texts);
+        ByteBoxes[static_cast<std::size_t>(n - 1)]->setLines(texts);
     }
 }
 
 void TMainForm::describeLists() {
-    const auto lists = byteLists();
     for (int n = 1; n <= status::kByteCount; ++n) {
-        TCheckListBox* list = lists[static_cast<std::size_t>(n - 1)];
+        TCheckListBox* list = ByteBoxes[static_cast<std::size_t>(n - 1)];
         const std::string_view heading = status::StatusLayout(n).heading;
         list->setAccessibleName(
             QStringLiteral("Байт %1, %2")
@@ -165,7 +156,8 @@ status::TMessageReceiver TMainForm::conversionErrors() {
 }
 
 void TMainForm::FormCreate() {
-    ByteBoxes = byteLists();
+    ByteBoxes = {ui->CheckListBox1, ui->CheckListBox2, ui->CheckListBox3,
+                 ui->CheckListBox4, ui->CheckListBox5, ui->CheckListBox6};
 }
 
 TCheckListBox* TMainForm::ByteBox(int byteNumber, int line) const {
@@ -197,9 +189,9 @@ void TMainForm::MaskEdit1KeyDown(int& key, Qt::KeyboardModifiers) {
 }
 
 void TMainForm::MaskEdit1KeyPress(char32_t& key) {
-    if (key >= U'a' && key <= U'z') key = key - U'a' + U'A';
-    const bool hexDigit = (key >= U'0' && key <= U'9') || (key >= U'A' && key <= U'F');
-    if (!hexDigit) key = U'0';
+    // A digit is typed in upper case; any other character as 0.
+    const int digit = status::HexDigitValue(key);
+    key = static_cast<char32_t>(status::HexDigit(digit < 0 ? 0u : static_cast<unsigned>(digit)));
 }
 
 void TMainForm::MaskEdit1Change() {

@@ -39,8 +39,6 @@ private:
     void SetChecked(int byteNumber, int line, bool checked) override;
     TCheckListBox* ByteBox(int byteNumber, int line) const;
 
-    // The form's six lists in status byte order.
-    std::array<TCheckListBox*, status::kByteCount> byteLists() const;
     void applyFonts(int screenDpi);
     // Shows a conversion error in the message box, then gives the focus back to this window.
     status::TMessageReceiver conversionErrors();
@@ -51,9 +49,7 @@ private:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     std::unique_ptr<Ui::TMainForm> ui;
-    // The list of status byte n is ByteBoxes[n - 1].
+    // The list of status byte n is ByteBoxes[n - 1]: the form's one table of its lists, filled
+    // by FormCreate.
     std::array<TCheckListBox*, status::kByteCount> ByteBoxes{};
 };
-
-// The one instance, created by the program's entry.
-extern TMainForm* MainForm;

@@ -11,6 +11,7 @@
 #include "ValueScanner.h"
 
 using namespace decode;
+using status::FormatValue;
 
 namespace {
 

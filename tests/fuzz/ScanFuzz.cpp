@@ -85,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const decode::TScanResult result = decode::ScanLine(line);
     if (result.value) {
         FUZZ_CHECK(WrittenIn(line, *result.value), "%s is not written in the line",
-                   decode::FormatValue(*result.value).c_str());
+                   status::FormatValue(*result.value).c_str());
     } else {
         CheckMessage(line, result);
     }
