@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <variant>
@@ -267,8 +266,7 @@ private:
 bool IsOneByte(std::string_view arg) {
     if (arg.size() >= 3 && arg[0] == '0' && (arg[1] == 'x' || arg[1] == 'X')) arg.remove_prefix(2);
     if (!arg.empty() && std::strchr(",;:-", arg.back()) != nullptr) arg.remove_suffix(1);
-    const auto hex = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
-    return arg.size() == 2 && hex(arg[0]) && hex(arg[1]);
+    return status::ReadByte(arg).has_value();
 }
 
 void DecodeArguments(const std::vector<std::string>& values, TDecoder& decoder) {
