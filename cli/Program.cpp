@@ -173,8 +173,9 @@ private:
             if (size == 0) break;
             const char* at = buffer;
             const char* const end = buffer + kept + size;
+            const char* from = buffer + kept;  // the kept start of a line holds no newline
             while (const char* newline = static_cast<const char*>(
-                       std::memchr(at, '\n', static_cast<std::size_t>(end - at)))) {
+                       std::memchr(from, '\n', static_cast<std::size_t>(end - from)))) {
                 const auto length = static_cast<std::size_t>(newline - at);
                 if (skipping) {
                     TooLong(origin, skipped + length);
@@ -183,7 +184,7 @@ private:
                     Line(origin, {at, length});
                 }
                 ++origin.number;
-                at = newline + 1;
+                at = from = newline + 1;
             }
             kept = static_cast<std::size_t>(end - at);
             if (skipping || kept > kMaxLineLength) {
