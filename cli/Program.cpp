@@ -207,9 +207,12 @@ private:
     // Room for `kept` bytes of a line and a block after them. A small input never needs the
     // whole megabytes; a big one reads in blocks of kBlock once a read has filled its room.
     void Reserve(std::size_t kept, bool full) {
-        std::size_t want = full ? kept + kBlock : std::max(2 * kept, kFirstBlock);
-        want = std::min(want, kMaxLineLength + kBlock);
-        if (want <= capacity_) return;
+        constexpr std::size_t kLimit = kMaxLineLength + kBlock;
+        const std::size_t need =
+            std::min(full ? kept + kBlock : kept + std::max(kept, kFirstBlock), kLimit);
+        if (need <= capacity_) return;
+        // Doubled at least, so that a long line read a byte at a time is copied few times.
+        const std::size_t want = std::max(need, std::min(2 * capacity_, kLimit));
         // Not cleared: only what reads bring is looked at.
         auto bigger = std::make_unique_for_overwrite<char[]>(want);
         if (kept > 0) std::memcpy(bigger.get(), buffer_.get(), kept);
