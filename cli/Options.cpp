@@ -2,50 +2,59 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace decode {
 namespace {
 
-enum class EOption { File, All, Json, Encode, Help, Version };
+enum class EOption { File, All, Json, Encode, Bit, LineNumber, Diff, At, Color, Help, Version };
+enum class EArgument { None, Required, Optional };  // Optional: only as --name=VALUE
 
 struct TOptionName {
     EOption id;
     char shortName;  // '\0' when there is none
     std::string_view longName;
-    bool takesFile;
+    EArgument argument;
+    std::string_view argumentName;  // for the message that it is missing
 };
 
-constexpr std::array<TOptionName, 6> kOptions{{
-    {EOption::File, 'f', "file", true},
-    {EOption::All, 'a', "all", false},
-    {EOption::Json, 'j', "json", false},
-    {EOption::Encode, 'e', "encode", false},
-    {EOption::Help, 'h', "help", false},
-    {EOption::Version, '\0', "version", false},
+constexpr std::array<TOptionName, 11> kOptions{{
+    {EOption::File, 'f', "file", EArgument::Required, "имя файла"},
+    {EOption::All, 'a', "all", EArgument::None, ""},
+    {EOption::Json, 'j', "json", EArgument::None, ""},
+    {EOption::Encode, 'e', "encode", EArgument::None, ""},
+    {EOption::Bit, '\0', "bit", EArgument::Required, "БАЙТ.БИТ"},
+    {EOption::LineNumber, 'n', "line-number", EArgument::None, ""},
+    {EOption::Diff, '\0', "diff", EArgument::None, ""},
+    {EOption::At, '\0', "at", EArgument::Required, "номер байта"},
+    {EOption::Color, '\0', "color", EArgument::Optional, ""},
+    {EOption::Help, 'h', "help", EArgument::None, ""},
+    {EOption::Version, '\0', "version", EArgument::None, ""},
 }};
-
-constexpr bool FirstLettersDiffer() {
-    for (std::size_t i = 0; i < kOptions.size(); ++i)
-        for (std::size_t j = i + 1; j < kOptions.size(); ++j)
-            if (kOptions[i].longName[0] == kOptions[j].longName[0]) return false;
-    return true;
-}
-static_assert(FirstLettersDiffer(), "FindLong takes any start of a long name as that name");
 
 std::string Quoted(std::string_view text) {
     return "«" + std::string(text) + "»";
 }
 
-// The option a long name, or the start of one, stands for. No two long names start alike,
-// so any start names at most one.
-const TOptionName* FindLong(std::string_view name) {
-    if (name.empty()) return nullptr;
-    const auto it = std::find_if(kOptions.begin(), kOptions.end(), [name](const TOptionName& o) {
-        return o.longName.starts_with(name);
-    });
-    return it == kOptions.end() ? nullptr : &*it;
+const std::string kBitRefError = ": ожидалось БАЙТ.БИТ, байт от 1 до 6, бит от 0 до 7";
+
+// The option a long name stands for: the name itself, or the one name it starts.
+std::variant<const TOptionName*, TUsageError> FindLong(std::string_view name,
+                                                       std::string_view arg) {
+    std::vector<const TOptionName*> starting;
+    for (const TOptionName& option : kOptions) {
+        if (option.longName == name) return &option;
+        if (!name.empty() && option.longName.starts_with(name)) starting.push_back(&option);
+    }
+    if (starting.size() == 1) return starting.front();
+    if (starting.empty()) return TUsageError{"неизвестный параметр " + Quoted(arg)};
+    std::string names;
+    for (const TOptionName* option : starting)
+        names += (names.empty() ? "--" : ", --") + std::string(option->longName);
+    return TUsageError{"параметр " + Quoted(arg) + " неоднозначен: " + names};
 }
 
 const TOptionName* FindShort(char name) {
@@ -55,10 +64,11 @@ const TOptionName* FindShort(char name) {
 }
 
 // Applies one option; Help and Version end the reading at once, as GNU programs do.
-void Apply(const TOptionName& option, std::optional<std::string> file, TOptions& options) {
+std::optional<TUsageError> Apply(const TOptionName& option, std::optional<std::string> value,
+                                 TOptions& options) {
     switch (option.id) {
         case EOption::File:
-            options.files.push_back(std::move(file).value());
+            options.files.push_back(std::move(value).value());
             break;
         case EOption::All:
             options.allLines = true;
@@ -69,6 +79,39 @@ void Apply(const TOptionName& option, std::optional<std::string> file, TOptions&
         case EOption::Encode:
             options.action = TOptions::EAction::Encode;
             break;
+        case EOption::Bit: {
+            const auto ref = ParseBitRef(*value);
+            if (!ref) return TUsageError{"--bit " + Quoted(*value) + kBitRefError};
+            options.requiredBits.push_back(*ref);
+            break;
+        }
+        case EOption::LineNumber:
+            options.lineNumbers = true;
+            break;
+        case EOption::Diff:
+            options.action = TOptions::EAction::Diff;
+            break;
+        case EOption::At: {
+            int at = 0;
+            const std::string& text = *value;
+            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), at);
+            if (error != std::errc() || end != text.data() + text.size() || at < 1 || at > 4096)
+                return TUsageError{"--at " + Quoted(text) + ": ожидался номер байта от 1 до 4096"};
+            options.at = at;
+            break;
+        }
+        case EOption::Color:
+            if (!value || *value == "always") {
+                options.color = TOptions::EColor::Always;
+            } else if (*value == "never") {
+                options.color = TOptions::EColor::Never;
+            } else if (*value == "auto") {
+                options.color = TOptions::EColor::Auto;
+            } else {
+                return TUsageError{"--color=" + Quoted(*value) +
+                                   ": ожидалось auto, always или never"};
+            }
+            break;
         case EOption::Help:
             options.action = TOptions::EAction::Help;
             break;
@@ -76,6 +119,7 @@ void Apply(const TOptionName& option, std::optional<std::string> file, TOptions&
             options.action = TOptions::EAction::Version;
             break;
     }
+    return std::nullopt;
 }
 
 bool Ends(const TOptions& options) {
@@ -89,13 +133,15 @@ std::optional<TUsageError> Check(TOptions& options, std::vector<std::string>& op
         if (options.allLines) return TUsageError{"--encode и --all вместе не используются"};
         for (const std::string& operand : operands) {
             const auto ref = ParseBitRef(operand);
-            if (!ref) {
-                return TUsageError{Quoted(operand) +
-                                   ": ожидалось БАЙТ.БИТ, байт от 1 до 6, бит от 0 до 7"};
-            }
+            if (!ref) return TUsageError{Quoted(operand) + kBitRefError};
             options.bits.push_back(*ref);
         }
         return std::nullopt;
+    }
+    if (options.action == TOptions::EAction::Diff) {
+        if (!options.files.empty()) return TUsageError{"--diff не читает файлов"};
+        if (operands.size() != 2)
+            return TUsageError{"--diff сравнивает два значения: --diff БЫЛО СТАЛО"};
     }
     if (!options.files.empty() && !operands.empty())
         return TUsageError{"значения в аргументах и -f вместе не используются"};
@@ -121,22 +167,22 @@ std::variant<TOptions, TUsageError> ParseOptions(const std::vector<std::string>&
         }
         if (arg.starts_with("--")) {
             const std::size_t equals = arg.find('=');
-            const std::string_view given = arg.substr(2, equals - 2);
-            const TOptionName* found = FindLong(given);
-            if (!found)
-                return TUsageError{"неизвестный параметр " + Quoted("--" + std::string(given))};
-            const TOptionName& option = *found;
+            const auto found = FindLong(arg.substr(2, equals - 2), arg);
+            if (const auto* error = std::get_if<TUsageError>(&found)) return *error;
+            const TOptionName& option = *std::get<const TOptionName*>(found);
             const std::string name = Quoted("--" + std::string(option.longName));
-            std::optional<std::string> file;
+            std::optional<std::string> value;
             if (equals != std::string_view::npos) {
-                if (!option.takesFile) return TUsageError{"параметр " + name + " без значения"};
-                file = std::string(arg.substr(equals + 1));
-            } else if (option.takesFile) {
+                if (option.argument == EArgument::None)
+                    return TUsageError{"параметр " + name + " без значения"};
+                value = std::string(arg.substr(equals + 1));
+            } else if (option.argument == EArgument::Required) {
                 if (i + 1 == args.size())
-                    return TUsageError{"параметру " + name + " нужно имя файла"};
-                file = args[++i];
+                    return TUsageError{"параметру " + name + " нужно " +
+                                       std::string(option.argumentName)};
+                value = args[++i];
             }
-            Apply(option, std::move(file), options);
+            if (auto error = Apply(option, std::move(value), options)) return *error;
             if (Ends(options)) return options;
             continue;
         }
@@ -144,18 +190,19 @@ std::variant<TOptions, TUsageError> ParseOptions(const std::vector<std::string>&
             const TOptionName* option = FindShort(arg[j]);
             if (!option)
                 return TUsageError{"неизвестный параметр " + Quoted(std::string("-") + arg[j])};
-            std::optional<std::string> file;
-            if (option->takesFile) {
+            std::optional<std::string> value;
+            if (option->argument == EArgument::Required) {
                 if (j + 1 < arg.size()) {
-                    file = std::string(arg.substr(j + 1));
+                    value = std::string(arg.substr(j + 1));
                 } else if (i + 1 < args.size()) {
-                    file = args[++i];
+                    value = args[++i];
                 } else {
-                    return TUsageError{"параметру «-f» нужно имя файла"};
+                    return TUsageError{"параметру " + Quoted(std::string("-") + arg[j]) +
+                                       " нужно " + std::string(option->argumentName)};
                 }
                 j = arg.size();
             }
-            Apply(*option, std::move(file), options);
+            if (auto error = Apply(*option, std::move(value), options)) return *error;
             if (Ends(options)) return options;
         }
     }
@@ -170,6 +217,7 @@ std::string VersionText() {
 std::string HelpText() {
     return R"(Использование: fpstatus-decode [ПАРАМЕТР]... ЗНАЧЕНИЕ...
   или:  fpstatus-decode [ПАРАМЕТР]... [-f ФАЙЛ]...
+  или:  fpstatus-decode --diff [ПАРАМЕТР]... БЫЛО СТАЛО
   или:  fpstatus-decode --encode [--json] БАЙТ.БИТ...
 Расшифровывает шесть байт состояния фискального регистратора. Для каждого
 значения выводит его так, как его показывает поле окна (0A 00 80 00 00 04),
@@ -178,14 +226,30 @@ std::string HelpText() {
 установленной строки с номером её бита.
 
 Значения берутся из аргументов, по одному на аргумент (значение с пробелами
-берите в кавычки); если их нет, то по одному на строку из файлов, названных
-в -f, или со стандартного ввода.
+берите в кавычки; идущие подряд аргументы по одному байту, как в
+fpstatus-decode 0A 00 80 00 00 04, читаются как одно значение); если их нет,
+то по одному на строку из файлов, названных в -f, или со стандартного ввода.
+Файл в UTF-16 с меткой порядка байт (Блокнот: «Юникод») читается как текст.
 
   -f, --file=ФАЙЛ   читать значения из ФАЙЛА, по одному на строку; можно
                     повторять; ФАЙЛ «-» — стандартный ввод
   -a, --all         показывать все 48 строк, отмечая установленные [x]
   -j, --json        выводить по одному объекту JSON на каждое значение
                     и на каждую строку, которая не расшифрована
+  -n, --line-number начинать каждый результат с номера строки (и имени
+                    файла, когда файлов несколько)
+      --bit=БАЙТ.БИТ  выводить только значения, в которых установлен этот
+                    бит (байт от 1 до 6, бит от 0 до 7); можно повторять:
+                    тогда установлены все названные; нерасшифрованные
+                    строки при этом не сообщаются
+      --at=N        значение — шесть байт с байта N более длинной группы,
+                    например всего кадра ответа: 02 0A 00 80 00 00 04 03 8B
+                    с --at=2 даёт 0A 00 80 00 00 04
+      --diff        сравнить два значения, БЫЛО и СТАЛО: вывести строки,
+                    которые появились (+) и исчезли (-)
+      --color=КОГДА выделять цветом: auto (по умолчанию; только на
+                    терминале и если не задана переменная NO_COLOR),
+                    always (и --color без КОГДА) или never
   -e, --encode      собрать значение из установленных строк БАЙТ.БИТ
                     (байт от 1 до 6, бит от 0 до 7) и вывести его так,
                     как его показывает поле окна
@@ -201,18 +265,28 @@ std::string HelpText() {
   До и после значения может стоять другой текст (время, «Статус:», обрамление
   ответа), если в строке находится ровно одна группа из шести байт. Группа —
   это шестнадцатеричные слова (целые слова из одних шестнадцатеричных цифр,
-  можно с 0x), между которыми только разделители. Где знак разделителя
-  меняется, начинается новая группа, и слово на стыке отходит к знаку, а не к
-  пробелу: в «12:30:45 0A 00 80 00 00 04» время и значение — разные группы.
+  можно с 0x), между которыми только разделители. Точка или косая черта между
+  двумя словами связывает их в одно слово, не шестнадцатеричное: дата
+  15.12.26 и доля секунды в 12:30:45.123 — не байты. Слово из одних букв A-F
+  нечётной длины (a, add, bed) — английское слово, а не цифры. Где знак
+  разделителя меняется, начинается новая группа, и слово на стыке отходит к
+  знаку, а не к пробелу: в «12:30:45,12 0A 00 80 00 00 04» время с долей
+  секунды и значение — разные группы.
+  Двенадцать десятичных цифр одним словом среди другого текста
+  (ИНН 500100732259) — это число, а не значение; одно такое слово в строке
+  или в аргументе расшифровывается.
   Строка не расшифровывается, если в ней нет группы ровно из шести байт
   (короче, с нечётным числом цифр, с разделителем внутри байта), если таких
-  групп несколько или если в какой-то группе больше шести байт. Тогда
-  выводятся номер строки, что найдено и что ожидалось, и чтение идёт дальше,
-  со следующей строки. Догадок программа не выводит.
+  групп несколько, если в какой-то группе больше шести байт или если в
+  шестнадцатеричном слове стоит похожая кириллическая буква (А, В, С, Е, О).
+  Тогда выводятся номер строки, что найдено и что ожидалось, и чтение идёт
+  дальше, со следующей строки. Строки длиннее 1048576 байт не читаются.
+  Догадок программа не выводит.
 
 Код выхода:
-  0  все значения расшифрованы
-  1  часть входных данных не расшифрована или не прочитана
+  0  все значения расшифрованы (с --bit: найдено хотя бы одно значение)
+  1  часть входных данных не расшифрована или не прочитана (с --bit: не
+     найдено ни одного значения), или вывод не записан
   2  ошибка в параметрах
 )";
 }

@@ -11,13 +11,18 @@
 namespace decode {
 
 struct TOptions {
-    enum class EAction { Decode, Encode, Help, Version };
+    enum class EAction { Decode, Encode, Diff, Help, Version };
+    enum class EColor { Auto, Always, Never };
     EAction action = EAction::Decode;
     bool allLines = false;
     bool json = false;
-    std::vector<std::string> files;   // "-" is standard input
-    std::vector<std::string> values;  // values to decode, one per argument
-    std::vector<TBitRef> bits;        // lines to compose with --encode
+    bool lineNumbers = false;
+    EColor color = EColor::Auto;
+    int at = 0;                         // 0: a value is exactly six bytes; N: from byte N on
+    std::vector<std::string> files;     // "-" is standard input
+    std::vector<std::string> values;    // values to decode, one per argument
+    std::vector<TBitRef> bits;          // lines to compose with --encode
+    std::vector<TBitRef> requiredBits;  // --bit: only values with all of these set
 };
 
 struct TUsageError {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,12 +23,14 @@ public:
     virtual IInput& StandardInput() = 0;
     virtual IOutput& Out() = 0;
     virtual IOutput& Err() = 0;
+    // An environment variable's value, if it is set.
+    virtual std::optional<std::string> Variable(const std::string& name) const = 0;
 };
 
 // `args` without the program name, in UTF-8.
 int RunDecode(const std::vector<std::string>& args, ISystem& system);
 
-// errno's meaning in Russian, for the few that a user meets when naming a file.
+// errno's meaning in Russian: the common ones named, the rest by number.
 std::string SystemError(int errorNumber);
 
 }  // namespace decode

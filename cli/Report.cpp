@@ -7,6 +7,9 @@
 namespace decode {
 namespace {
 
+constexpr std::string_view kBold = "\x1b[1m";
+constexpr std::string_view kPlain = "\x1b[0m";
+
 constexpr std::string_view kExpected = "ожидалось шесть байт по две шестнадцатеричные цифры";
 
 // In decimal, without the string that std::to_string would make for each line number.
@@ -29,11 +32,26 @@ void AppendCount(std::string& out, std::uint64_t n, std::string_view one, std::s
     out += noun;
 }
 
-void AppendRuns(std::string& out, const std::vector<TRun>& runs) {
+// A run's text, in a JSON string if `json`: of all its characters only a tab needs escaping.
+void AppendRunText(std::string& out, const std::string& text, bool json) {
+    if (!json) {
+        out += text;
+        return;
+    }
+    for (const char c : text) {
+        if (c == '\t') {
+            out += "\\t";
+        } else {
+            out += c;
+        }
+    }
+}
+
+void AppendRuns(std::string& out, const std::vector<TRun>& runs, bool json) {
     for (std::size_t i = 0; i < runs.size(); ++i) {
         const TRun& run = runs[i];
         out += i == 0 ? "«" : ", «";
-        out += run.text;
+        AppendRunText(out, run.text, json);
         out += run.cut ? "…» (" : "» (";
         if (!run.unpaired) {
             AppendCount(out, run.digits / 2, "байт", "байта", "байт");
@@ -57,35 +75,98 @@ std::string OriginPrefix(const TOrigin& origin) {
     return {};
 }
 
-}  // namespace
+void AppendExpected(std::string& out, int at) {
+    if (at == 0) {
+        out += kExpected;
+        return;
+    }
+    out += "ожидалось не меньше ";
+    AppendCount(out, static_cast<std::uint64_t>(at) + 5, "байта", "байт", "байт");
+    out += " по две шестнадцатеричные цифры, значение — с байта ";
+    AppendNumber(out, static_cast<std::uint64_t>(at));
+}
 
-void AppendExplanation(std::string& out, const TScanResult& result) {
+// The explanation as text, or already escaped for a JSON string: the program's own words
+// need no escaping, and checking them as outside text would cost more than the line.
+void AppendExplanation(std::string& out, const TScanResult& result, bool json) {
     switch (result.reason) {
         case EReason::NoDigits:
             out += "не найдено шестнадцатеричных цифр; ";
-            out += kExpected;
+            AppendExpected(out, result.at);
             return;
         case EReason::TooShort:
         case EReason::Unpaired:
             out += "найдено ";
-            AppendRuns(out, result.runs);
+            AppendRuns(out, result.runs, json);
             out += "; ";
-            out += kExpected;
+            AppendExpected(out, result.at);
             return;
         case EReason::TooLong:
             out += "больше шести байт подряд: найдено ";
-            AppendRuns(out, result.runs);
+            AppendRuns(out, result.runs, json);
             out += "; ожидалось ровно шесть";
+            if (!result.sixes.empty()) {
+                out += "; найдено также ";
+                AppendRuns(out, result.sixes, json);
+                if (result.valueCount > result.sixes.size()) out += ", …";
+            }
             return;
         case EReason::Several:
             out += "несколько значений: найдено ";
             AppendNumber(out, result.valueCount);
             out += " — ";
-            AppendRuns(out, result.runs);
+            AppendRuns(out, result.runs, json);
             if (result.valueCount > result.runs.size()) out += ", …";
             out += "; ожидалось одно";
             return;
+        case EReason::Number: {
+            const TRun& run = result.runs.front();
+            out += "«";
+            out += run.text;
+            out += run.cut ? "…» — " : "» — ";
+            AppendCount(out, run.digits, "десятичная цифра", "десятичные цифры", "десятичных цифр");
+            out +=
+                " одним словом среди другого текста: это число (ИНН, номер чека), а не байты "
+                "состояния; чтобы расшифровать, запишите байты через разделители: ";
+            for (std::size_t i = 0; i < run.text.size(); ++i) {
+                if (i > 0 && i % 2 == 0) out += ' ';
+                out += run.text[i];
+            }
+            return;
+        }
+        case EReason::Cyrillic: {
+            const TRun& run = result.runs.front();
+            out += "буква «";
+            out += run.cyrillic;
+            out += "» в «";
+            AppendRunText(out, run.text, json);
+            out += run.cut ? "…» — кириллическая; вероятно, имелась в виду "
+                           : "» — кириллическая; вероятно, имелась в виду ";
+            out += run.latin == '0' ? "цифра «" : "латинская «";
+            out += run.latin;
+            out += "»; ";
+            AppendExpected(out, result.at);
+            return;
+        }
+        case EReason::LineTooLong:
+            out += "строка слишком длинная: ";
+            AppendCount(out, result.lineLength, "байт", "байта", "байт");
+            out += ", читаются строки не длиннее ";
+            AppendCount(out, kMaxLineLength, "байта", "байт", "байт");
+            return;
     }
+}
+
+}  // namespace
+
+void AppendExplanation(std::string& out, const TScanResult& result) {
+    AppendExplanation(out, result, false);
+}
+
+std::string Explain(const TScanResult& result) {
+    std::string text;
+    AppendExplanation(text, result);
+    return text;
 }
 
 std::string_view ReasonName(EReason reason) {
@@ -100,12 +181,18 @@ std::string_view ReasonName(EReason reason) {
             return "too-long";
         case EReason::Several:
             return "several";
+        case EReason::Number:
+            return "number";
+        case EReason::Cyrillic:
+            return "cyrillic";
+        case EReason::LineTooLong:
+            return "line-too-long";
     }
     return {};
 }
 
-TReport::TReport(EFormat format, bool allLines, IOutput& out, IOutput& err)
-    : format_(format), allLines_(allLines), out_(out), err_(err), text_(allLines) {}
+TReport::TReport(EFormat format, const TReportStyle& style, IOutput& out, IOutput& err)
+    : format_(format), style_(style), out_(out), err_(err), text_(style.allLines) {}
 
 const std::string& TReport::JsonBlock(std::size_t byteIndex, std::uint8_t value) {
     std::string& block = jsonBlocks_[byteIndex][value];
@@ -118,7 +205,7 @@ const std::string& TReport::JsonBlock(std::size_t byteIndex, std::uint8_t value)
 
 std::string TReport::MakeJsonBlock(std::size_t byteIndex, std::uint8_t value) const {
     std::string block;
-    if (value == 0 && !allLines_) return block;
+    if (value == 0 && !style_.allLines) return block;
     const int byteNumber = static_cast<int>(byteIndex) + 1;
     const status::TByteLayout& layout = status::StatusLayout(byteNumber);
     block = "{\"byte\":" + std::to_string(byteNumber) + ",\"heading\":";
@@ -131,9 +218,9 @@ std::string TReport::MakeJsonBlock(std::size_t byteIndex, std::uint8_t value) co
     bool firstBit = true;
     for (int line = 0; line < status::kLineCount; ++line) {
         const bool set = (value & status::MaskOfLine(line)) != 0;
-        if (!set && !allLines_) continue;
+        if (!set && !style_.allLines) continue;
         block += (firstBit ? "{\"bit\":" : ",{\"bit\":") + std::to_string(status::BitOfLine(line));
-        if (allLines_) block += set ? ",\"set\":true" : ",\"set\":false";
+        if (style_.allLines) block += set ? ",\"set\":true" : ",\"set\":false";
         block += ",\"text\":";
         AppendJsonString(block, layout.lines[static_cast<std::size_t>(line)]);
         block += '}';
@@ -169,29 +256,46 @@ void TReport::Failure(const TOrigin& origin, const TScanResult& result) {
         return;
     }
     JsonOrigin(origin);
-    batch_ += ",\"error\":";
-    explanation_.clear();
-    AppendExplanation(explanation_, result);
-    AppendJsonString(batch_, explanation_);
-    batch_ += ",\"reason\":\"";
+    batch_ += ",\"error\":\"";
+    AppendExplanation(batch_, result, true);
+    batch_ += "\",\"reason\":\"";
     batch_ += ReasonName(result.reason);
     batch_ += "\"}\n";
     if (batch_.size() >= kBatchSize) Flush();
 }
 
-void TReport::Flush() {
-    if (!batch_.empty()) out_.Write(batch_);
-    if (!errors_.empty()) err_.Write(errors_);
+void TReport::Complaint(const std::string& text) {
+    Flush();
+    errors_ += text;
+    Flush();
+}
+
+bool TReport::Flush() {
+    if (writeFailure_.empty() && !batch_.empty() && !out_.Write(batch_))
+        writeFailure_ =
+            "fpstatus-decode: ошибка записи в стандартный вывод: " + out_.Error() + "\n";
+    if (writeFailure_.empty() && !errors_.empty() && !err_.Write(errors_))
+        writeFailure_ =
+            "fpstatus-decode: ошибка записи в стандартный поток ошибок: " + err_.Error() + "\n";
     batch_.clear();
     errors_.clear();
+    return writeFailure_.empty();
 }
 
 void TReport::Prepare(const TOrigin& origin) {
-    if (origin.kind == preparedKind_ && origin.file == preparedFile_ && !textOrigin_.empty())
+    // The same file's name is the same string on every line: its address tells.
+    if (origin.kind == preparedKind_ && origin.file.data() == preparedAt_ &&
+        origin.file.size() == preparedFile_.size() && !textOrigin_.empty())
         return;
+    preparedAt_ = origin.file.data();
     preparedKind_ = origin.kind;
     preparedFile_ = origin.file;
     textOrigin_ = OriginPrefix(origin);
+    numberPrefix_.clear();
+    if (style_.fileNames && origin.kind != TOrigin::EKind::Argument) {
+        numberPrefix_ = origin.kind == TOrigin::EKind::File ? Printable(origin.file) : "-";
+        numberPrefix_ += ':';
+    }
     switch (origin.kind) {
         case TOrigin::EKind::Argument:
             jsonOrigin_ = "{\"argument\":";
@@ -209,19 +313,60 @@ void TReport::Prepare(const TOrigin& origin) {
 
 void TReport::TextOrigin(const TOrigin& origin, std::string& out) {
     Prepare(origin);
+    if (origin.last > origin.number) {
+        out += "аргументы ";
+        AppendNumber(out, origin.number);
+        out += "–";
+        AppendNumber(out, origin.last);
+        return;
+    }
     out += textOrigin_;
-    AppendNumber(out, origin.number);
+    AppendLineNumber(out, origin.number);
+}
+
+// Lines come one after another: the next number's text is the last one's, counted up.
+void TReport::AppendLineNumber(std::string& out, std::uint64_t number) {
+    char* const end = numberText_.data() + numberText_.size();
+    if (number == number_ + 1 && numberLength_ > 0) {
+        char* digit = end - 1;
+        while (digit >= end - numberLength_ && *digit == '9') *digit-- = '0';
+        if (digit < end - numberLength_) {
+            *digit = '1';
+            ++numberLength_;
+        } else {
+            ++*digit;
+        }
+    } else {
+        char digits[24];
+        const auto last = std::to_chars(std::begin(digits), std::end(digits), number).ptr;
+        numberLength_ = static_cast<std::size_t>(last - digits);
+        std::copy(digits, last, end - numberLength_);
+    }
+    number_ = number;
+    out.append(end - numberLength_, numberLength_);
 }
 
 void TReport::JsonOrigin(const TOrigin& origin) {
     Prepare(origin);
     batch_ += jsonOrigin_;
-    AppendNumber(batch_, origin.number);
+    AppendLineNumber(batch_, origin.number);
+    if (origin.last > origin.number) {
+        batch_ += ",\"last_argument\":";
+        AppendNumber(batch_, origin.last);
+    }
 }
 
 void TReport::TextValue(const TOrigin& origin, const TStatusBytes& bytes) {
+    if (style_.lineNumbers) {
+        Prepare(origin);
+        batch_ += numberPrefix_;
+        AppendLineNumber(batch_, origin.number);
+        batch_ += ": ";
+    }
+    if (style_.color) batch_ += kBold;
     status::AppendValue(batch_, bytes);
-    if (origin.kind != TOrigin::EKind::Argument) {
+    if (style_.color) batch_ += kPlain;
+    if (origin.kind != TOrigin::EKind::Argument && !style_.lineNumbers) {
         batch_ += " (";
         TextOrigin(origin, batch_);
         batch_ += ')';

@@ -20,9 +20,19 @@ struct TOrigin {
     EKind kind = EKind::Argument;
     std::string_view file;     // for EKind::File, as the user named it
     std::uint64_t number = 0;  // the argument's position or the line's number, from 1
+    std::uint64_t last = 0;    // arguments read as one line: the last one's position
+};
+
+// How text output looks, besides the values themselves.
+struct TReportStyle {
+    bool allLines = false;     // all 48 lines, the set ones ticked
+    bool lineNumbers = false;  // each result starts with its line number
+    bool fileNames = false;    // ... and its file's name
+    bool color = false;        // escape sequences for a terminal
 };
 
 // The Russian explanation of why a line holds no value: what was found, what was expected.
+std::string Explain(const TScanResult& result);
 void AppendExplanation(std::string& out, const TScanResult& result);
 // A short stable name of the reason, for scripts.
 std::string_view ReasonName(EReason reason);
@@ -30,7 +40,7 @@ std::string_view ReasonName(EReason reason);
 class TReport {
 public:
     enum class EFormat { Text, Json };
-    TReport(EFormat format, bool allLines, IOutput& out, IOutput& err);
+    TReport(EFormat format, const TReportStyle& style, IOutput& out, IOutput& err);
     ~TReport();
     TReport(const TReport&) = delete;
     TReport& operator=(const TReport&) = delete;
@@ -39,8 +49,13 @@ public:
     // in text form is shown at once, after the values before it.
     void Value(const TOrigin& origin, const TStatusBytes& bytes);
     void Failure(const TOrigin& origin, const TScanResult& result);
-    // Writes what is gathered, as before waiting for more input.
-    void Flush();
+    // A line of standard error of the program's own, in order with the rest.
+    void Complaint(const std::string& text);
+    // Writes what is gathered, as before waiting for more input; false once a write failed,
+    // after which nothing more is written.
+    bool Flush();
+    // The message for the first write that failed; empty while all went well.
+    const std::string& WriteFailure() const { return writeFailure_; }
 
 private:
     void TextValue(const TOrigin& origin, const TStatusBytes& bytes);
@@ -48,20 +63,26 @@ private:
     void TextOrigin(const TOrigin& origin, std::string& out);
     void JsonOrigin(const TOrigin& origin);
     void Prepare(const TOrigin& origin);
+    void AppendLineNumber(std::string& out, std::uint64_t number);
 
     EFormat format_;
-    bool allLines_;
+    TReportStyle style_;
     IOutput& out_;
     IOutput& err_;
-    static constexpr std::size_t kBatchSize = 64 * 1024;
+    static constexpr std::size_t kBatchSize = 1 << 20;
     std::string batch_;   // for standard output
     std::string errors_;  // for standard error
-    std::string explanation_;
+    std::string writeFailure_;
     // What names the current input, made safe once per file rather than once per line.
     TOrigin::EKind preparedKind_ = TOrigin::EKind::Argument;
     std::string preparedFile_;
-    std::string textOrigin_;  // up to the number: "журнал.log, строка "
-    std::string jsonOrigin_;  // up to the number: {"input":"журнал.log","line":
+    const char* preparedAt_ = nullptr;
+    std::array<char, 24> numberText_{};  // the last number's digits, at the end
+    std::size_t numberLength_ = 0;
+    std::uint64_t number_ = 0;
+    std::string textOrigin_;    // up to the number: "журнал.log, строка "
+    std::string jsonOrigin_;    // up to the number: {"input":"журнал.log","line":
+    std::string numberPrefix_;  // with --line-number: "журнал.log:"
     // The text form's lines of a value; it keeps each byte's lines made, as JsonBlock does.
     status::TReportText text_;
     // A byte's JSON object for each of its 256 values, made when first needed: a value is

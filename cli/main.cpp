@@ -1,6 +1,9 @@
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,9 @@
 #include <fcntl.h>
 #include <io.h>
 #include <shellapi.h>
+#ifndef ENABLE_VIRTUAL_TERMINAL_PROCESSING
+#define ENABLE_VIRTUAL_TERMINAL_PROCESSING 0x0004
+#endif
 #else
 #include <unistd.h>
 #endif
@@ -45,6 +51,15 @@ public:
     std::string Error() const override {
         return error_ ? "ошибка чтения: " + decode::SystemError(error_) : std::string();
     }
+#ifdef _WIN32
+    bool IsTerminal() const override {
+        return _isatty(_fileno(file_)) != 0;
+    }
+#else
+    bool IsTerminal() const override {
+        return isatty(fileno(file_)) != 0;
+    }
+#endif
 
 private:
     std::FILE* file_;
@@ -76,25 +91,36 @@ public:
     TStreamOutput(std::FILE* file, DWORD handleId) : file_(file), handle_(GetStdHandle(handleId)) {
         DWORD mode = 0;
         console_ = GetFileType(handle_) == FILE_TYPE_CHAR && GetConsoleMode(handle_, &mode);
+        // Colour needs a console that reads escape sequences (Windows 10 and later).
+        color_ = console_ && SetConsoleMode(handle_, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
         _setmode(_fileno(file_), _O_BINARY);
     }
     bool IsTerminal() const override { return console_; }
-    void Write(std::string_view text) override {
+    bool ShowsColor() const override { return color_; }
+    bool Write(std::string_view text) override {
         if (!console_) {
-            std::fwrite(text.data(), 1, text.size(), file_);
-            std::fflush(file_);
-            return;
+            errno = 0;
+            if (std::fwrite(text.data(), 1, text.size(), file_) == text.size() &&
+                std::fflush(file_) == 0)
+                return true;
+            error_ = errno;
+            return false;
         }
-        std::fflush(file_);
         const std::wstring wide = Wide(std::string(text));
         DWORD written = 0;
-        WriteConsoleW(handle_, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+        if (WriteConsoleW(handle_, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr))
+            return true;
+        error_ = EIO;
+        return false;
     }
+    std::string Error() const override { return decode::SystemError(error_); }
 
 private:
     std::FILE* file_;
     HANDLE handle_;
     bool console_ = false;
+    bool color_ = false;
+    int error_ = 0;
 };
 
 std::vector<std::string> Arguments() {
@@ -115,16 +141,27 @@ std::FILE* OpenFile(const std::string& path) {
 class TStreamOutput : public decode::IOutput {
 public:
     explicit TStreamOutput(std::FILE* file) : file_(file), terminal_(isatty(fileno(file))) {}
-    // Each write is already a batch: stdio's buffer would only hold answers back.
-    void Write(std::string_view text) override {
-        std::fwrite(text.data(), 1, text.size(), file_);
-        std::fflush(file_);
+    // Each write is already a batch, written whole: stdio would only hold answers back.
+    bool Write(std::string_view text) override {
+        const int descriptor = fileno(file_);
+        while (!text.empty()) {
+            const ssize_t written = ::write(descriptor, text.data(), text.size());
+            if (written < 0 && errno == EINTR) continue;
+            if (written <= 0) {
+                error_ = written < 0 ? errno : ENOSPC;
+                return false;
+            }
+            text.remove_prefix(static_cast<std::size_t>(written));
+        }
+        return true;
     }
+    std::string Error() const override { return decode::SystemError(error_); }
     bool IsTerminal() const override { return terminal_; }
 
 private:
     std::FILE* file_;
     bool terminal_;
+    int error_ = 0;
 };
 
 std::FILE* OpenFile(const std::string& path) {
@@ -147,6 +184,10 @@ public:
     decode::IInput& StandardInput() override { return in_; }
     decode::IOutput& Out() override { return out_; }
     decode::IOutput& Err() override { return err_; }
+    std::optional<std::string> Variable(const std::string& name) const override {
+        const char* value = std::getenv(name.c_str());
+        return value ? std::optional<std::string>(value) : std::nullopt;
+    }
 
 private:
     TFileInput in_{stdin, false};
@@ -171,12 +212,9 @@ int main(int argc, char* argv[]) {
     (void)argv;
 #else
     const std::vector<std::string> args(argv + 1, argv + argc);
+    // A closed pipe is a failed write with a message, not a silent end.
+    std::signal(SIGPIPE, SIG_IGN);
 #endif
     TSystem system;
-    int status = decode::RunDecode(args, system);
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        system.Err().Write("fpstatus-decode: ошибка записи в стандартный вывод\n");
-        status = decode::kExitNotDecoded;
-    }
-    return status;
+    return decode::RunDecode(args, system);
 }

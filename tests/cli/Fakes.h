@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,14 +15,25 @@ namespace fakes {
 
 class TStringOutput : public decode::IOutput {
 public:
-    void Write(std::string_view more) override {
+    bool Write(std::string_view more) override {
+        ++writes;
+        if (text.size() + more.size() > room) {
+            text += more.substr(0, room - text.size());
+            return false;
+        }
         text += more;
         if (transcript) *transcript += more;
+        return true;
     }
-    bool IsTerminal() const override { return transcript != nullptr; }
+    std::string Error() const override { return "канал закрыт читающей стороной"; }
+    bool IsTerminal() const override { return transcript != nullptr || terminal; }
     std::string text;
     // Set for both outputs, it is a terminal that shows them as one stream.
     std::string* transcript = nullptr;
+    bool terminal = false;
+    // Bytes that fit before writing fails (a closed pipe, a full disk).
+    std::size_t room = std::string::npos;
+    int writes = 0;
 };
 
 class TStringInput : public decode::IInput {
@@ -30,6 +42,7 @@ public:
     explicit TStringInput(std::vector<std::string> pieces, std::string error = {})
         : pieces_(std::move(pieces)), error_(std::move(error)) {}
     std::size_t Read(char* buffer, std::size_t size) override {
+        ++reads;
         while (next_ < pieces_.size() && pieces_[next_].empty()) ++next_;
         if (next_ == pieces_.size()) return 0;
         std::string& piece = pieces_[next_];
@@ -39,6 +52,10 @@ public:
         return count;
     }
     std::string Error() const override { return next_ == pieces_.size() ? error_ : ""; }
+    bool IsTerminal() const override { return terminal; }
+    bool terminal = false;
+    // How many reads came; a program that stopped reads no more.
+    int reads = 0;
 
 private:
     std::vector<std::string> pieces_;
@@ -65,12 +82,17 @@ public:
     decode::IInput& StandardInput() override { return stdinInput; }
     decode::IOutput& Out() override { return out; }
     decode::IOutput& Err() override { return err; }
+    std::optional<std::string> Variable(const std::string& name) const override {
+        const auto it = environment.find(name);
+        return it == environment.end() ? std::nullopt : std::optional<std::string>(it->second);
+    }
 
     std::map<std::string, TFile> files;
     TStringInput stdinInput{{}};
     TStringOutput out;
     TStringOutput err;
     std::vector<std::string> opened;
+    std::map<std::string, std::string> environment;
 };
 
 }  // namespace fakes

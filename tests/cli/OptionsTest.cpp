@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
         Invalid("UnknownShort", {"-x"}, "неизвестный параметр «-x»"),
         Invalid("UnknownInBundle", {"-az"}, "неизвестный параметр «-z»"),
         Invalid("ErrorBeforeHelp", {"--bogus", "--help"}, "неизвестный параметр «--bogus»"),
-        Invalid("EmptyLongName", {"--=x"}, "неизвестный параметр «--»"),
+        Invalid("EmptyLongName", {"--=x"}, "неизвестный параметр «--=x»"),
         Invalid("FileWithoutName", {"-f"}, "параметру «-f» нужно имя файла"),
         Invalid("LongFileWithoutName", {"--file"}, "параметру «--file» нужно имя файла"),
         Invalid("FlagWithValue", {"--all=yes"}, "параметр «--all» без значения"),

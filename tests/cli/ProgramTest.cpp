@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -116,21 +117,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "",
                     1,
                     "fpstatus-decode: аргумент 2: " + kNoDigits + "\n"},
-        TStatusCase{"UnquotedBytes",
-                    {"0A", "00", "80", "00", "00", "04"},
+        TStatusCase{"UnquotedBytes", {"0A", "00", "80", "00", "00", "04"}, "", 0, ""},
+        TStatusCase{"UnquotedBytesTooFew",
+                    {"0x0A,", "0x00,", "0x80"},
                     "",
                     1,
-                    [] {
-                        std::string err;
-                        for (int i = 1; i <= 6; ++i) {
-                            const char* byte[] = {"0A", "00", "80", "00", "00", "04"};
-                            err += "fpstatus-decode: аргумент " + std::to_string(i) +
-                                   ": найдено «" + byte[i - 1] +
-                                   "» (1 байт); ожидалось шесть байт по две шестнадцатеричные "
-                                   "цифры\n";
-                        }
-                        return err;
-                    }()},
+                    "fpstatus-decode: аргументы 1–3: найдено «0x0A, 0x00, 0x80» (3 байта); "
+                    "ожидалось шесть байт по две шестнадцатеричные цифры\n"},
         TStatusCase{"ArgumentsDoNotReadStandardInput", {"0A0080000004"}, "x\n", 0, ""},
         TStatusCase{"StandardInputAllGood", {}, "0A0080000004\n00 00 00 00 00 00", 0, ""},
         TStatusCase{"StandardInputEmpty", {}, "", 0, ""},
@@ -334,3 +327,167 @@ INSTANTIATE_TEST_SUITE_P(
                     }(),
                     "FF FF FF FF FF FF"}),
     [](const auto& info) { return info.param.name; });
+
+// A closed pipe or a full disk: one message, exit 1, and no more input read.
+TEST(ProgramErrors, StopsAtTheFirstFailedWrite) {
+    fakes::TFakeSystem system;
+    system.out.room = 100;
+    std::vector<std::string> blocks(50, std::string());
+    for (std::string& block : blocks)
+        while (block.size() < (1 << 20)) block += "0A 00 80 00 00 04\n";
+    system.stdinInput = fakes::TStringInput(blocks);
+    EXPECT_EQ(RunDecode({}, system), kExitNotDecoded);
+    EXPECT_EQ(system.err.text,
+              "fpstatus-decode: ошибка записи в стандартный вывод: канал закрыт читающей "
+              "стороной\n");
+    EXPECT_EQ(system.out.writes, 1);
+    EXPECT_LE(system.stdinInput.reads, 2);
+}
+
+TEST(ProgramErrors, FailedWriteOfErrorsIsNoticed) {
+    fakes::TFakeSystem system;
+    system.err.room = 0;
+    system.stdinInput = fakes::TStringInput({"x\n0A0080000004\n"});
+    EXPECT_EQ(RunDecode({}, system), kExitNotDecoded);
+    EXPECT_EQ(system.err.text, "");
+    fakes::TFakeSystem usage;
+    usage.err.room = 0;
+    EXPECT_EQ(RunDecode({"--bogus"}, usage), kExitNotDecoded);
+    fakes::TFakeSystem help;
+    help.out.room = 10;
+    EXPECT_EQ(RunDecode({"--help"}, help), kExitNotDecoded);
+    EXPECT_NE(help.err.text.find("ошибка записи в стандартный вывод"), std::string::npos);
+}
+
+TEST(ProgramErrors, SystemErrorsInRussian) {
+    EXPECT_EQ(SystemError(ENAMETOOLONG), "слишком длинное имя файла");
+    EXPECT_EQ(SystemError(ELOOP), "слишком много уровней символических ссылок");
+    EXPECT_EQ(SystemError(EIO), "ошибка ввода-вывода");
+    EXPECT_EQ(SystemError(ENOENT), "нет такого файла");
+    EXPECT_EQ(SystemError(99999), "ошибка 99999");
+}
+
+TEST(ProgramInput, TerminalIsToldHowToEnd) {
+    fakes::TFakeSystem system;
+    system.stdinInput = fakes::TStringInput({"0A0080000004\n"});
+    system.stdinInput.terminal = true;
+    EXPECT_EQ(RunDecode({}, system), kExitDecoded);
+    EXPECT_TRUE(system.err.text.starts_with(
+        "fpstatus-decode: значения читаются со стандартного ввода, по одному на строку; конец "
+        "ввода — Ctrl+"))
+        << system.err.text;
+    fakes::TFakeSystem piped;
+    piped.stdinInput = fakes::TStringInput({"0A0080000004\n"});
+    RunDecode({}, piped);
+    EXPECT_EQ(piped.err.text, "");
+}
+
+std::string Utf16(std::u16string_view text, bool bigEndian) {
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char16_t unit : text) {
+        const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+        bytes += bigEndian ? high : low;
+        bytes += bigEndian ? low : high;
+    }
+    return bytes;
+}
+
+// What Notepad saves as "Unicode", in any read sizes.
+TEST(ProgramInput, Utf16WithByteOrderMark) {
+    const std::u16string log = u"Статус: 0A 00 80 00 00 04\r\nнет ответа 😀\r\nИНН 500100732259\r\n";
+    const TOutcome utf8 = Decode({}, {"Статус: 0A 00 80 00 00 04\r\nнет ответа 😀\r\nИНН "
+                                      "500100732259\r\n"});
+    for (const bool bigEndian : {false, true}) {
+        const std::string bytes = Utf16(log, bigEndian);
+        for (const std::size_t piece : {1u, 3u, 4096u}) {
+            std::vector<std::string> pieces;
+            for (std::size_t at = 0; at < bytes.size(); at += piece)
+                pieces.push_back(bytes.substr(at, piece));
+            const TOutcome run = Decode({}, pieces);
+            EXPECT_EQ(run.out, utf8.out) << bigEndian << piece;
+            EXPECT_EQ(run.err, utf8.err) << bigEndian << piece;
+        }
+    }
+    EXPECT_NE(utf8.out.find("0A 00 80 00 00 04 (строка 1)"), std::string::npos);
+}
+
+TEST(ProgramOptions, BitPrintsOnlyMatchingValuesWithTheirLines) {
+    const std::string log =
+        "RX: 0A 00 80 00 00 04\nRX: 00 00 00 00 00 04\nнет ответа\n"
+        "RX: 0A 00 00 00 00 00\n";
+    const TOutcome both = Decode({"--bit", "6.2", "--bit=1.3"}, {log});
+    EXPECT_EQ(both.status, kExitDecoded);
+    EXPECT_EQ(both.out, "0A 00 80 00 00 04 (строка 1)\n" + kExampleBlock);
+    EXPECT_EQ(both.err, "");
+    const TOutcome none = Decode({"--bit", "5.0"}, {log});
+    EXPECT_EQ(none.status, kExitNotDecoded);
+    EXPECT_EQ(none.out, "");
+    const TOutcome json = Decode({"--bit", "6.2", "-j"}, {log});
+    const auto lines = JsonLines(json.out);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["line"].Number(), 1);
+    EXPECT_EQ(lines[1]["line"].Number(), 2);
+}
+
+TEST(ProgramOptions, LineNumbersLeadEachResult) {
+    fakes::TFakeSystem system;
+    system.files["a.log"] = {{"x\n0A0080000004\n"}, ""};
+    system.files["b.log"] = {{"000000000001\n"}, ""};
+    EXPECT_EQ(RunDecode({"-n", "-f", "a.log", "-f", "b.log"}, system), kExitNotDecoded);
+    EXPECT_TRUE(system.out.text.starts_with("a.log:2: 0A 00 80 00 00 04\n")) << system.out.text;
+    EXPECT_NE(system.out.text.find("\nb.log:1: 00 00 00 00 00 01\n"), std::string::npos);
+    EXPECT_EQ(system.err.text, "fpstatus-decode: a.log, строка 1: " + kNoDigits + "\n");
+    const TOutcome one = Decode({"--line-number"}, {"x\n0A0080000004\n"});
+    EXPECT_EQ(one.out, "2: 0A 00 80 00 00 04\n" + kExampleBlock);
+}
+
+TEST(ProgramOptions, DiffNamesWhatAppearedAndDisappeared) {
+    const TOutcome text = Decode({"--diff", "0A 00 80 00 00 04", "0A0000000005"});
+    EXPECT_EQ(text.status, kExitDecoded);
+    EXPECT_TRUE(text.out.starts_with("0A 00 80 00 00 04 → 0A 00 00 00 00 05\n")) << text.out;
+    EXPECT_NE(text.out.find("\n- Байт 3, бит 7: резерв\n"), std::string::npos);
+    EXPECT_NE(text.out.find("\n+ Байт 6, бит 0: "), std::string::npos);
+    EXPECT_EQ(text.out.find("Байт 1"), std::string::npos);
+    const TOutcome same = Decode({"--diff", "0A0080000004", "0a:00:80:00:00:04"});
+    EXPECT_EQ(same.out, "0A 00 80 00 00 04 → 0A 00 80 00 00 04\nЗначения совпадают\n");
+    const TOutcome json = Decode({"--diff", "-j", "000000000000", "0x01 0 0 0 0 0"});
+    EXPECT_EQ(json.status, kExitNotDecoded);
+    EXPECT_TRUE(json.err.starts_with("fpstatus-decode: аргумент 2: ")) << json.err;
+    EXPECT_EQ(json.out, "");
+    const TOutcome jsonDiff = Decode({"--diff", "-j", "000000000000", "0x01 00 00 00 00 00"});
+    const auto lines = JsonLines(jsonDiff.out);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["from"].String(), "00 00 00 00 00 00");
+    ASSERT_EQ(lines[0]["appeared"].Array().size(), 1u);
+    EXPECT_EQ(lines[0]["appeared"].Array()[0]["bit"].Number(), 0);
+    EXPECT_TRUE(lines[0]["disappeared"].Array().empty());
+    const TOutcome wrongCount = Decode({"--diff", "0A0080000004"});
+    EXPECT_EQ(wrongCount.status, kExitUsage);
+}
+
+TEST(ProgramOptions, AtReadsTheValueInsideAFrame) {
+    const TOutcome run = Decode({"--at", "2", "02 0A 00 80 00 00 04 03 8B"});
+    EXPECT_EQ(run.status, kExitDecoded);
+    EXPECT_EQ(run.out, "0A 00 80 00 00 04\n" + kExampleBlock);
+    EXPECT_EQ(Decode({"--at=0", "x"}).status, kExitUsage);
+}
+
+TEST(ProgramOptions, ColorOnlyWhereItShows) {
+    const auto colored = [](std::vector<std::string> args, bool terminal, const char* noColor) {
+        fakes::TFakeSystem system;
+        system.out.terminal = terminal;
+        if (noColor) system.environment["NO_COLOR"] = noColor;
+        args.push_back("0A0080000004");
+        RunDecode(args, system);
+        return system.out.text.find('\x1b') != std::string::npos;
+    };
+    EXPECT_TRUE(colored({}, true, nullptr));
+    EXPECT_TRUE(colored({}, true, ""));
+    EXPECT_FALSE(colored({}, true, "1"));
+    EXPECT_FALSE(colored({}, false, nullptr));
+    EXPECT_FALSE(colored({"--color=never"}, true, nullptr));
+    EXPECT_TRUE(colored({"--color=always"}, false, "1"));
+    EXPECT_TRUE(colored({"--color"}, false, nullptr));
+    EXPECT_FALSE(colored({"--color=always", "--json"}, true, nullptr));
+    EXPECT_EQ(Decode({"--color=sometimes"}).status, kExitUsage);
+}

@@ -7,7 +7,6 @@
 #include "Fakes.h"
 #include "JsonReader.h"
 #include "Report.h"
-#include "ScanText.h"
 #include "StatusLayout.h"
 
 using namespace decode;
@@ -23,7 +22,7 @@ struct TPrinted {
 TPrinted PrintValue(const TStatusBytes& bytes, TReport::EFormat format, bool all,
                     const TOrigin& origin = kArgument) {
     fakes::TStringOutput out, err;
-    TReport(format, all, out, err).Value(origin, bytes);
+    TReport(format, TReportStyle{all}, out, err).Value(origin, bytes);
     return {out.text, err.text};
 }
 
@@ -123,7 +122,7 @@ TEST_P(TextOrigin, NamesWhereTheValueCameFrom) {
                   .out.substr(0, c.firstLine.size() + 1),
               c.firstLine + "\n");
     fakes::TStringOutput out, err;
-    TReport(TReport::EFormat::Text, false, out, err).Failure(c.origin, ScanLine("x"));
+    TReport(TReport::EFormat::Text, TReportStyle{}, out, err).Failure(c.origin, ScanLine("x"));
     EXPECT_EQ(out.text, "");
     EXPECT_EQ(err.text, "fpstatus-decode: " + c.error +
                             ": не найдено шестнадцатеричных цифр; ожидалось шесть байт по две "
@@ -204,7 +203,7 @@ TEST(JsonReport, AllLinesCarryTheirState) {
 
 TEST(JsonReport, FailureReadBack) {
     fakes::TStringOutput out, err;
-    TReport(TReport::EFormat::Json, false, out, err)
+    TReport(TReport::EFormat::Json, TReportStyle{}, out, err)
         .Failure({TOrigin::EKind::File, "a\"b\n\x1b\xff.log", 3}, ScanLine("0A\t00 80"));
     EXPECT_EQ(err.text, "");
     const jsontest::TValue json = ParseJsonLine(out.text);
@@ -232,7 +231,7 @@ class RussianCounts : public ::testing::TestWithParam<TCountCase> {};
 TEST_P(RussianCounts, AgreeWithTheNumber) {
     TScanResult result;
     result.reason = EReason::TooShort;
-    result.runs = {TRun{"X", false, GetParam().digits, GetParam().unpaired}};
+    result.runs = {TRun{"X", false, GetParam().digits, GetParam().unpaired, {}, 0}};
     EXPECT_EQ(Explain(result), "найдено «X» (" + GetParam().shown +
                                    "); ожидалось шесть байт по две шестнадцатеричные цифры");
 }

@@ -3,8 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "Fakes.h"
+#include "JsonReader.h"
+#include "Program.h"
 #include "Report.h"
-#include "ScanText.h"
 #include "StatusValue.h"
 #include "ValueScanner.h"
 
@@ -21,6 +23,7 @@ struct TLineCase {
     std::string value;  // empty when the line holds no value
     EReason reason = EReason::NoDigits;
     std::string message;
+    int at = 0;  // --at
 };
 
 TLineCase Good(std::string name, std::string line, std::string value = "0A 00 80 00 00 04") {
@@ -31,6 +34,11 @@ TLineCase Bad(std::string name, std::string line, EReason reason, std::string me
     return {std::move(name), std::move(line), {}, reason, std::move(message)};
 }
 
+TLineCase At(int at, TLineCase c) {
+    c.at = at;
+    return c;
+}
+
 std::string Repeat(std::string_view piece, std::size_t times) {
     std::string text;
     text.reserve(piece.size() * times);
@@ -38,7 +46,8 @@ std::string Repeat(std::string_view piece, std::size_t times) {
     return text;
 }
 
-const std::string kMegabyte = std::string(1 << 20, '\0');
+// Less than the longest line the program reads, by a little more than a value.
+const std::string kMegabyte = std::string((1 << 20) - 64, '\0');
 const std::string kExpected = "ожидалось шесть байт по две шестнадцатеричные цифры";
 
 std::vector<TLineCase> LineCases() {
@@ -76,9 +85,26 @@ std::vector<TLineCase> LineCases() {
              "\xff\xfe"
              "0A 00 80 00 00 04\xc3"),
         Good("ControlBytesAround", std::string("\0\x01\x1b]\x07", 5) + "0A 00 80 00 00 04\x7f"),
-        Good("MegabyteOfJunkBefore", Repeat("Ж", 1 << 19) + " 0A 00 80 00 00 04"),
+        Good("MegabyteOfJunkBefore", Repeat("Ж", (1 << 19) - 32) + " 0A 00 80 00 00 04"),
         Good("MegabyteOfNulsAfter", "0A 00 80 00 00 04" + kMegabyte),
         Good("ShortNumbersElsewhere", "5 pcs, 0A 00 80 00 00 04, code 12"),
+        Good("TypicalLogLine", "2026-12-15 10:31:07.412 RX: 0A 00 80 00 00 04 ok"),
+        Good("TimeWithFraction", "12:30:45.123 0A 00 80 00 00 04"),
+        Good("TimeWithCommaFraction", "12:30:45,12 0A 00 80 00 00 04"),
+        Good("DateWithDots", "15.12.26 0A 00 80 00 00 04"),
+        Good("DateWithSlashes", "2026/12/15 0A 00 80 00 00 04"),
+        Good("EnglishWordOfHexLetters", "status is a 0A 00 80 00 00 04"),
+        Good("EnglishWordsAround", "add 0A 00 80 00 00 04 bed"),
+        Good("TwelveDigitsAlone", "500100732259", "50 01 00 73 22 59"),
+        Good("TwelveDigitsAloneWithBlanks", "\t000000000123 \r", "00 00 00 00 01 23"),
+        Good("TwelveDigitsWithHexLetter", "Статус: 0A0080000004"),
+        Good("TwelveDigitsWithPrefix", "Статус: 0x000000000123", "00 00 00 00 01 23"),
+        Good("NumberBesideValue", "ИНН 500100732259, статус 0A 00 80 00 00 04"),
+        Good("DotAtSentenceEnd", "Статус 0A 00 80 00 00 04."),
+        Good("CyrillicWithoutLatinIsText", "Все в порядке: 0A 00 80 00 00 04"),
+        At(2, Good("FrameAt2", "02 0A 00 80 00 00 04 03 8B")),
+        At(2, Good("FrameJustLongEnough", "RX 02 0A 00 80 00 00 04")),
+        At(1, Good("FrameAt1", "0A 00 80 00 00 04 03 8B")),
 
         Bad("Empty", "", EReason::NoDigits, "не найдено шестнадцатеричных цифр; " + kExpected),
         Bad("OnlyWords", "Status", EReason::NoDigits,
@@ -112,9 +138,45 @@ std::vector<TLineCase> LineCases() {
             "найдено «0A008000004» (11 цифр — нечётное число); " + kExpected),
         Bad("SeparatorInsideByte", "0A0 080 000 004", EReason::Unpaired,
             "найдено «0A0 080 000 004» (12 цифр, разделитель внутри байта); " + kExpected),
-        Bad("MillisecondsGluedToValue", "12:30:45.123 0A 00 80 00 00 04", EReason::TooLong,
-            "больше шести байт подряд: найдено «123 0A 00 80 00 00 04» (15 цифр — нечётное "
-            "число); ожидалось ровно шесть"),
+        Bad("TaxNumber", "ИНН 500100732259", EReason::Number,
+            "«500100732259» — 12 десятичных цифр одним словом среди другого текста: это число "
+            "(ИНН, номер чека), а не байты состояния; чтобы расшифровать, запишите байты через "
+            "разделители: 50 01 00 73 22 59"),
+        Bad("ReceiptNumber", "Чек №000000000123 закрыт", EReason::Number,
+            "«000000000123» — 12 десятичных цифр одним словом среди другого текста: это число "
+            "(ИНН, номер чека), а не байты состояния; чтобы расшифровать, запишите байты через "
+            "разделители: 00 00 00 00 01 23"),
+        Bad("SerialNumberAndValue", "серийный 00106700012345, статус 0A-00-80-00-00-04",
+            EReason::TooLong,
+            "больше шести байт подряд: найдено «00106700012345» (7 байт); ожидалось ровно "
+            "шесть; найдено также «0A-00-80-00-00-04» (6 байт)"),
+        Bad("CyrillicA", "0А 00 80 00 00 04", EReason::Cyrillic,
+            "буква «А» в «0А 00 80 00 00 04» — кириллическая; вероятно, имелась в виду "
+            "латинская «A»; " +
+                kExpected),
+        Bad("CyrillicEInPackedValue", "Статус: 0A00800000Е4", EReason::Cyrillic,
+            "буква «Е» в «0A00800000Е4» — кириллическая; вероятно, имелась в виду латинская «E»; " +
+                kExpected),
+        Bad("CyrillicWordWithoutLatinIsText", "ВСЕ 00", EReason::TooShort,
+            "найдено «00» (1 байт); " + kExpected),
+        Bad("CyrillicCBesideDigit", "код 1С 00 80 00 00 04", EReason::Cyrillic,
+            "буква «С» в «1С 00 80 00 00 04» — кириллическая; вероятно, имелась в виду латинская "
+            "«C»; " +
+                kExpected),
+        Bad("CyrillicOLooksLikeZero", "0A 00 80 00 О0 04", EReason::Cyrillic,
+            "буква «О» в «0A 00 80 00 О0 04» — кириллическая; вероятно, имелась в виду цифра "
+            "«0»; " +
+                kExpected),
+        Bad("EvenEnglishWordJoins", "status: be 0A 00 80 00 00 04", EReason::TooLong,
+            "больше шести байт подряд: найдено «be 0A 00 80 00 00 04» (7 байт); ожидалось ровно "
+            "шесть"),
+        At(2, Bad("FrameTooShort", "02 0A 00 80 00", EReason::TooShort,
+                  "найдено «02 0A 00 80 00» (5 байт); ожидалось не меньше 7 байт по две "
+                  "шестнадцатеричные цифры, значение — с байта 2")),
+        At(2,
+           Bad("TwoFrames", "02 0A 00 80 00 00 04 03 | 02 00 00 00 00 00 00 03", EReason::Several,
+               "несколько значений: найдено 2 — «02 0A 00 80 00 00 04 03» (8 байт), «02 00 00 "
+               "00 00 00 00 03» (8 байт); ожидалось одно")),
         Bad("SevenBytes", "0A 00 80 00 00 04 05", EReason::TooLong,
             "больше шести байт подряд: найдено «0A 00 80 00 00 04 05» (7 байт); ожидалось "
             "ровно шесть"),
@@ -132,7 +194,7 @@ std::vector<TLineCase> LineCases() {
             "ожидалось ровно шесть"),
         Bad("LongRunBesideValue", "SN 0123456789ABCDEF status 0A 00 80 00 00 04", EReason::TooLong,
             "больше шести байт подряд: найдено «0123456789ABCDEF» (8 байт); ожидалось ровно "
-            "шесть"),
+            "шесть; найдено также «0A 00 80 00 00 04» (6 байт)"),
         Bad("TwoValues", "0A 00 80 00 00 04 / 00 00 00 00 00 01", EReason::Several,
             "несколько значений: найдено 2 — «0A 00 80 00 00 04» (6 байт), «00 00 00 00 00 01» "
             "(6 байт); ожидалось одно"),
@@ -171,46 +233,80 @@ void ExpectResult(const TLineCase& c, const TScanResult& result) {
 class LineReading : public ::testing::TestWithParam<TLineCase> {};
 
 TEST_P(LineReading, WholeLine) {
-    ExpectResult(GetParam(), ScanLine(GetParam().line));
+    ExpectResult(GetParam(), ScanLine(GetParam().line, {GetParam().at}));
 }
 
-// Lines arrive cut at the ends of read buffers anywhere, their last piece with the line's end
-// or after it; the result must not depend on where.
-TEST_P(LineReading, FedInPieces) {
+// What the program prints for the line in --json, read back: the same value or the same
+// reason and message.
+void ExpectJson(const TLineCase& c, const jsontest::TValue& json) {
+    if (!c.value.empty()) {
+        EXPECT_EQ(json["value"].String(), c.value) << json["error"].String();
+    } else {
+        ASSERT_TRUE(json.Has("reason")) << json["value"].String();
+        EXPECT_EQ(json["reason"].String(), ReasonName(c.reason));
+        EXPECT_EQ(json["error"].String(), c.message);
+    }
+}
+
+std::vector<std::string> Args(int at) {
+    std::vector<std::string> args{"--json"};
+    if (at) args.push_back("--at=" + std::to_string(at));
+    return args;
+}
+
+// Lines arrive cut at the ends of reads anywhere, with their line end or without one; the
+// result must not depend on where.
+TEST_P(LineReading, ThroughTheProgramInPieces) {
     const std::string_view line = GetParam().line;
-    for (const std::size_t piece : {1u, 2u, 3u, 5u, 7u, 4096u}) {
-        for (const bool lastWithEnd : {false, true}) {
-            SCOPED_TRACE("pieces of " + std::to_string(piece) +
-                         (lastWithEnd ? ", the last with the end" : ""));
-            TValueScanner scanner;
-            std::size_t at = 0;
-            for (; at + piece < line.size(); at += piece) scanner.Feed(line.substr(at, piece));
-            if (lastWithEnd) {
-                ExpectResult(GetParam(), scanner.Finish(line.substr(at)));
-            } else {
-                scanner.Feed(line.substr(at));
-                ExpectResult(GetParam(), scanner.Finish());
-            }
+    // A stream that starts with FF FE is UTF-16 (tested on its own).
+    if (line.starts_with("\xff\xfe")) return;
+    for (const std::size_t piece : {1u, 2u, 3u, 5u, 7u, 4096u, 100000u}) {
+        if (piece < 4096 && line.size() > 100000) continue;
+        for (const bool newline : {false, true}) {
+            SCOPED_TRACE("pieces of " + std::to_string(piece) + (newline ? ", a newline" : ""));
+            const std::string input = std::string(line) + (newline || line.empty() ? "\n" : "");
+            std::vector<std::string> pieces;
+            for (std::size_t at = 0; at < input.size(); at += piece)
+                pieces.push_back(input.substr(at, piece));
+            fakes::TFakeSystem system;
+            system.stdinInput = fakes::TStringInput(std::move(pieces));
+            RunDecode(Args(GetParam().at), system);
+            const auto json = jsontest::TReader::Parse(
+                std::string_view(system.out.text).substr(0, system.out.text.size() - 1));
+            ASSERT_TRUE(json.has_value()) << system.out.text.substr(0, 200);
+            ExpectJson(GetParam(), *json);
         }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LineReading, ::testing::ValuesIn(LineCases()), Name);
 
-// One scanner reads a whole log: nothing of a line may leak into the next.
+// One program reads a whole log: nothing of a line may leak into the next.
 TEST(LineReadingInSequence, EachLineStandsAlone) {
-    TValueScanner scanner;
+    std::string log;
+    std::vector<TLineCase> cases;
     for (int round = 0; round < 2; ++round) {
         for (const TLineCase& c : LineCases()) {
-            SCOPED_TRACE(c.name);
-            scanner.Feed(c.line);
-            ExpectResult(c, scanner.Finish());
+            if (c.at != 0) continue;
+            log += c.line + "\n";
+            cases.push_back(c);
         }
     }
-    scanner.Feed("0A 00 80");
-    (void)scanner.Finish();
-    scanner.Feed("00 00 04");
-    EXPECT_EQ(scanner.Finish().reason, EReason::TooShort);
+    log += "0A 00 80\n00 00 04\n";
+    fakes::TFakeSystem system;
+    system.stdinInput = fakes::TStringInput({log});
+    RunDecode({"--json"}, system);
+    std::vector<jsontest::TValue> lines;
+    std::string_view out = system.out.text;
+    for (std::size_t end; (end = out.find('\n')) != std::string_view::npos;
+         out.remove_prefix(end + 1))
+        lines.push_back(jsontest::TReader::Parse(out.substr(0, end)).value());
+    ASSERT_EQ(lines.size(), cases.size() + 2);
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        ExpectJson(cases[i], lines[i]);
+    }
+    EXPECT_EQ(lines.back()["reason"].String(), "too-short");
 }
 
 // The scanner sees only the bytes it is given, even when the value would go on beyond them.

@@ -104,18 +104,21 @@ cd "$work" && run -f "$odd_name" </dev/null && cd - >/dev/null
 expect "a file name with shell characters" 0 "0A 00 80 00 00 04 ($odd_name, строка 1)
 $block" ""
 
-# Every byte value (the newline among them ends line 1), then a 1 MB line with no newline at
-# its end.
+# Every byte value (the newline among them ends line 1), then a line of almost 1 MiB, then one
+# over 1 MiB, which is refused unread, with no newline at its end.
 {
     for i in $(seq 0 255); do printf "\\$(printf '%03o' "$i")"; done
     printf '\n'
+    for _ in $(seq 15); do printf 'Ж%.0s' $(seq 32768); done
+    printf ' 0A 00 80 00 00 04\n'
     for _ in $(seq 16); do printf 'Ж%.0s' $(seq 32768); done
     printf ' 0A 00 80 00 00 04'
 } >"$work/junk"
 run -f "$work/junk" </dev/null
-expect "binary junk and a 1 MB line" 1 "0A 00 80 00 00 04 ($work/junk, строка 3)
+expect "binary junk, a line of 1 MB and one too long" 1 "0A 00 80 00 00 04 ($work/junk, строка 3)
 $block" "fpstatus-decode: $work/junk, строка 1: $no_digits
 fpstatus-decode: $work/junk, строка 2: найдено «0123456789» (5 байт); ожидалось шесть байт по две шестнадцатеричные цифры
+fpstatus-decode: $work/junk, строка 4: строка слишком длинная: 1048594 байта, читаются строки не длиннее 1048576 байт
 "
 
 # On a terminal the values and the errors read in the order of the input lines. (A native
@@ -130,6 +133,26 @@ if [ ${#program[@]} = 1 ] && command -v script >/dev/null; then
 строка 2
 строка 3
 " ""
+fi
+
+# A full disk and a closed pipe: one message, exit 1. (A native program only: Wine has its
+# own words for a failed write.)
+if [ ${#program[@]} = 1 ] && [ -w /dev/full ]; then
+    "${program[@]}" 0A0080000004 >/dev/full 2>"$work/err" </dev/null
+    status=$?
+    : >"$work/out"
+    expect "a full disk" 1 "" "fpstatus-decode: ошибка записи в стандартный вывод: на устройстве не осталось места
+"
+    for _ in $(seq 200000); do echo 0A0080000004; done >"$work/many"
+    "${program[@]}" -f "$work/many" 2>"$work/err" | head -c 10 >/dev/null
+    status=${PIPESTATUS[0]}
+    : >"$work/out"
+    expect "a closed pipe" 1 "" "fpstatus-decode: ошибка записи в стандартный вывод: канал закрыт читающей стороной
+"
+    "${program[@]}" zz 2>/dev/full </dev/null >"$work/out"
+    status=$?
+    : >"$work/err"
+    expect "a failed write of errors" 1 "" ""
 fi
 
 # A line that arrives is answered before the next one is written (tail -f, or typing).
