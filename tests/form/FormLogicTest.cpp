@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "AccessibleNames.h"
 #include "FormLogic.h"
 
 // The handlers as any shell calls them, over plain controls that log what is done to them.
@@ -141,4 +142,12 @@ TEST(FormLogic, ListsBeforeFormCreateAreReportedNotReadPastTheTable) {
     EXPECT_EQ(messages.front(), "List index out of bounds (7)");  // bit 0 is written first
     EXPECT_EQ(messages.back(), "List index out of bounds (0)");
     EXPECT_EQ(field.writes, std::vector<std::u32string>{U"00 00 00 00 00 00"});
+}
+
+TEST(FormAccessibleNames, ListsByByteAndHeadingLinesByBit) {
+    EXPECT_EQ(form::ListAccessibleName(1), "Байт 1, Общего назначения");
+    EXPECT_EQ(form::ListAccessibleName(4), "Байт 4, Состояние переключателей");
+    EXPECT_EQ(form::ListAccessibleName(6), "Байт 6, Фискальная память");
+    EXPECT_EQ(form::LineAccessibleDescription(0), "бит 7");
+    EXPECT_EQ(form::LineAccessibleDescription(7), "бит 0");
 }
