@@ -305,8 +305,16 @@ std::string Hex(unsigned value) {
     return text;
 }
 
+// Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "literal" + string at -O3.
+template <class... TPart>
+std::string Concat(const TPart&... parts) {
+    std::string out;
+    (out.append(parts), ...);
+    return out;
+}
+
 std::string Quoted(const std::string& text) {
-    return "\"" + text + "\"";
+    return Concat("\"", text, "\"");
 }
 
 }  // namespace
@@ -317,7 +325,7 @@ bool IsKeyName(std::string_view name) {
 }
 
 std::string ConversionError(std::string_view byteText) {
-    return "'$" + std::string(byteText) + "' is not a valid integer value";
+    return Concat("'$", byteText, "' is not a valid integer value");
 }
 
 TTable ParseTable(std::string_view text) {
@@ -369,7 +377,7 @@ std::vector<std::string> RunRow(const TRow& row, const std::string& caption,
     const auto differ = [&differences](const std::string& what, const std::string& expected,
                                        const std::string& actual) {
         if (expected != actual)
-            differences.push_back(what + ": expected " + expected + ", got " + actual);
+            differences.push_back(Concat(what, ": expected ", expected, ", got ", actual));
     };
     driver.Open(row.start);
     for (const TAction& action : row.actions) {
@@ -419,19 +427,23 @@ std::vector<std::string> RunRow(const TRow& row, const std::string& caption,
             differ("field text", Quoted(*expected.fieldText), Quoted(driver.FieldText()));
         if (expected.ticks) {
             std::string ticks;
-            for (int n = 1; n <= 6; ++n) ticks += (n > 1 ? " " : "") + Hex(driver.Ticks(n));
+            for (int n = 1; n <= 6; ++n) {
+                if (n > 1) ticks += ' ';
+                ticks += Hex(driver.Ticks(n));
+            }
             differ("ticks", *expected.ticks, ticks);
         }
         differ("focus", expected.focus, driver.FocusName());
     }
     const std::vector<TMessage> messages = driver.Messages();
     std::string expectedTexts, actualTexts;
-    for (const std::string& text : expected.messages) expectedTexts += " " + Quoted(text);
+    for (const std::string& text : expected.messages) expectedTexts += Concat(" ", Quoted(text));
     for (const TMessage& message : messages) {
-        actualTexts += " " + Quoted(message.text);
-        differ("caption of " + Quoted(message.text), Quoted(caption), Quoted(message.caption));
+        actualTexts += Concat(" ", Quoted(message.text));
+        differ(Concat("caption of ", Quoted(message.text)), Quoted(caption),
+               Quoted(message.caption));
     }
-    differ("messages", "[" + expectedTexts + " ]", "[" + actualTexts + " ]");
+    differ("messages", Concat("[", expectedTexts, " ]"), Concat("[", actualTexts, " ]"));
     if (expected.clipboard)
         differ("clipboard", Quoted(*expected.clipboard), Quoted(driver.Clipboard()));
     driver.Close();
