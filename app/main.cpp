@@ -1,9 +1,38 @@
 #include <QApplication>
 #include <QIcon>
+#include <cstdio>
+#include <string>
+#include <vector>
 
+#include "CommandLine.h"
 #include "UMain.h"
 
+namespace {
+
+// Exit status 1 when the text could not be written (a full disk, a closed pipe).
+int Print(const std::string& text, std::FILE* stream, int status) {
+    const bool written = std::fputs(text.c_str(), stream) >= 0 && std::fflush(stream) == 0;
+    return written ? status : 1;
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
+    // Read before Qt starts, which needs a display: --help and --version work without one.
+    const commandline::TCommandLine commandLine =
+        commandline::Read(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+    switch (commandLine.action) {
+        case commandline::EAction::Help:
+            return Print(commandline::HelpText(), stdout, 0);
+        case commandline::EAction::Version:
+            return Print(commandline::VersionText(), stdout, 0);
+        case commandline::EAction::UsageError:
+            Print(commandline::UsageErrorText(commandLine.error), stderr, 0);
+            return commandline::kExitUsage;
+        case commandline::EAction::Run:
+            break;
+    }
+
     QApplication application(argc, argv);
     QApplication::setApplicationVersion(QStringLiteral(FPSTATUS_VERSION));
     TMainForm form;

@@ -60,15 +60,20 @@ void* TAccessibleMaskEdit::interface_cast(QAccessible::InterfaceType type) {
     }
 }
 
+bool TAccessibleMaskEdit::hasSelection() const {
+    // One character selected is the caret, shown so; a selection has at least two.
+    return field()->selectionLength() > 1;
+}
+
 void TAccessibleMaskEdit::selection(int selectionIndex, int* startOffset, int* endOffset) const {
     *startOffset = *endOffset = 0;
-    if (selectionIndex != 0 || !field()->hasSelectedText()) return;
+    if (selectionIndex != 0 || !hasSelection()) return;
     *startOffset = field()->selectionStart();
     *endOffset = field()->selectionEnd();
 }
 
 int TAccessibleMaskEdit::selectionCount() const {
-    return field()->hasSelectedText() ? 1 : 0;
+    return hasSelection() ? 1 : 0;
 }
 
 void TAccessibleMaskEdit::addSelection(int startOffset, int endOffset) {
@@ -126,7 +131,15 @@ void TAccessibleMaskEdit::scrollToSubstring(int, int) {
 }
 
 QString TAccessibleMaskEdit::attributes(int offset, int* startOffset, int* endOffset) const {
-    *startOffset = *endOffset = offset;  // the text has no attributes
+    // The whole text is one run without attributes: a reader that reads the text run by run
+    // (Orca does) reads all of it.
+    const int count = characterCount();
+    if (offset < 0 || offset > count) {
+        *startOffset = *endOffset = -1;
+        return {};
+    }
+    *startOffset = 0;
+    *endOffset = count;
     return {};
 }
 

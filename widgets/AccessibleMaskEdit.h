@@ -46,5 +46,6 @@ protected:
 
 private:
     TMaskEdit* field() const;
+    bool hasSelection() const;
     void writeWhole(const QString& text) const;
 };

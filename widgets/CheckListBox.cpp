@@ -1,7 +1,9 @@
 #include "CheckListBox.h"
 
 #include <QAccessible>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
 
@@ -113,7 +115,41 @@ void TCheckListBox::mouseReleaseEvent(QMouseEvent* event) {
     emit mouseUp(event->button(), event->modifiers(), event->position().toPoint());
 }
 
+void TCheckListBox::announceFocusedLine() {
+    const int line = currentRow();
+    if (!hasFocus() || line < 0 || !QAccessible::isActive()) return;
+    QAccessibleEvent event(this, QAccessible::Focus);
+    event.setChild(line);
+    QAccessible::updateAccessibility(&event);
+}
+
+void TCheckListBox::focusInEvent(QFocusEvent* event) {
+    // Qt makes the first line current (not selected) when the focus comes by keyboard, but
+    // tells assistive tools only of the list: the line is told of once the list has been, so
+    // that a screen reader reads the line (and the first Down moves on from a line it read).
+    QListWidget::focusInEvent(event);
+    QMetaObject::invokeMethod(this, &TCheckListBox::announceFocusedLine, Qt::QueuedConnection);
+}
+
+void TCheckListBox::contextMenuEvent(QContextMenuEvent* event) {
+    if (copyCommand_.isEmpty()) {
+        QListWidget::contextMenuEvent(event);
+        return;
+    }
+    QMenu menu(this);
+    connect(menu.addAction(copyCommand_), &QAction::triggered, this, &TCheckListBox::copyRequested);
+    menu.exec(event->globalPos());
+    event->accept();
+}
+
 void TCheckListBox::keyPressEvent(QKeyEvent* event) {
+    const bool ctrlInsert =
+        event->key() == Qt::Key_Insert && event->modifiers() == Qt::ControlModifier;
+    if (!copyCommand_.isEmpty() && (event->matches(QKeySequence::Copy) || ctrlInsert)) {
+        emit copyRequested();
+        event->accept();
+        return;
+    }
     if (event->key() == Qt::Key_Space) {
         // Only a selected line toggles; Space never selects the current line by itself.
         const QList<QListWidgetItem*> selected = selectedItems();

@@ -21,8 +21,14 @@ public:
     // The part of a line, from its left edge, in which a press toggles the check box.
     QRect checkColumn(int line) const;
 
+    // Gives the list a copy command: Ctrl+C, Ctrl+Insert and a context menu with this one
+    // entry raise copyRequested(); what is copied is the owner's. Without one (the default),
+    // Ctrl+C copies the current line's text and there is no context menu.
+    void setCopyCommand(const QString& menuText) { copyCommand_ = menuText; }
+
 signals:
     void clickCheck();
+    void copyRequested();
     void mouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos);
 
 public:
@@ -33,8 +39,13 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    void announceFocusedLine();
     int checkColumnLineAt(const QMouseEvent* event) const;  // -1 outside the column
     void toggle(int line);
+
+    QString copyCommand_;
 };

@@ -251,6 +251,15 @@ void TMaskEdit::showModel() {
         deselect();
         setCursorPosition(start);
     }
+    // The caret is shown as its character selected, and for that Qt tells assistive tools of
+    // a selection only; they hear of the caret here, where it stands (TAccessibleMaskEdit
+    // reports the one character as the caret, not as a selection).
+    const int caret = model_.SelLength() == 1 ? start : -1;
+    if (caret >= 0 && caret != reportedCaret_ && QAccessible::isActive()) {
+        QAccessibleTextCursorEvent event(this, caret);
+        QAccessible::updateAccessibility(&event);
+    }
+    reportedCaret_ = caret;
 }
 
 void TMaskEdit::reportChange() {

@@ -96,4 +96,5 @@ private:
     TKeyDownHook onKeyDown_;
     TKeyPressHook onKeyPress_;
     bool dragging_ = false;
+    int reportedCaret_ = -1;  // where assistive tools were last told the caret stands
 };

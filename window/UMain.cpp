@@ -1,14 +1,17 @@
 #include "UMain.h"
 
+#include <QClipboard>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QScrollBar>
 #include <QShortcut>
 #include <string>
 
 #include "AccessibleNames.h"
 #include "Anchors.h"
+#include "Announcer.h"
 #include "CheckListBox.h"
 #include "ClassicStyle.h"
 #include "FormFacts.h"
@@ -16,6 +19,7 @@
 #include "FormScaling.h"
 #include "MaskEdit.h"
 #include "MessageBox.h"
+#include "StatusReport.h"
 #include "WindowPlacement.h"
 #include "ui_UMain.h"
 
@@ -176,7 +180,7 @@ TMainForm::TMainForm(QWidget* parent, int screenDpi)
     describeLists();
     applyFonts(dpi);
     // With the window's final size.
-    move(placement::OnScreen(*this, QPoint(formfacts::kDesignedLeft, formfacts::kDesignedTop)));
+    placement::KeepOnScreen(*this, QPoint(formfacts::kDesignedLeft, formfacts::kDesignedTop));
     ui->Label2->adjustSize();  // a label is as wide as its caption in whatever font it got
     new TAnchors(this);
     // Only now, with the anchors taken from the designed sizes, do the scroll box's contents
@@ -191,10 +195,17 @@ TMainForm::TMainForm(QWidget* parent, int screenDpi)
         [this](int& key, Qt::KeyboardModifiers shift) { MaskEdit1KeyDown(key, shift); });
     ui->MaskEdit1->setOnKeyPress([this](char32_t& key) { MaskEdit1KeyPress(key); });
     connect(ui->MaskEdit1, &TMaskEdit::changed, this, &TMainForm::MaskEdit1Change);
-    for (int n = 1; n <= status::kByteCount; ++n)
-        connect(ByteBox(n), &TCheckListBox::clickCheck, this, &TMainForm::CheckListBox1ClickCheck);
+    for (int n = 1; n <= status::kByteCount; ++n) {
+        TCheckListBox* list = ByteBox(n);
+        connect(list, &TCheckListBox::clickCheck, this, &TMainForm::CheckListBox1ClickCheck);
+        connect(list, &TCheckListBox::clickCheck, this, &TMainForm::announceValue);
+        list->setCopyCommand(QStringLiteral("Копировать состояние"));
+        connect(list, &TCheckListBox::copyRequested, this, &TMainForm::copyConditions);
+    }
     // Mouse-up only on the list of byte 1: see CheckListBox1MouseUp.
     connect(ui->CheckListBox1, &TCheckListBox::mouseUp, this, &TMainForm::CheckListBox1MouseUp);
+
+    announcer_ = new TAnnouncer(this);
 
     ui->MaskEdit1->setFocus();
 }
@@ -219,6 +230,9 @@ void TMainForm::describeLists() {
                 Qt::AccessibleDescriptionRole,
                 QString::fromStdString(form::LineAccessibleDescription(line)));
     }
+    // The caption above the list of byte 4 labels it, and a screen reader reads a list by its
+    // label: the label says what the list's name says, as the group boxes' lists are read.
+    ui->Label2->setAccessibleName(ui->CheckListBox4->accessibleName());
 }
 
 void TMainForm::applyFonts(int screenDpi) {
@@ -288,6 +302,20 @@ void TMainForm::MaskEdit1Change() {
 
 void TMainForm::CheckListBox1ClickCheck() {
     logic_->CheckListBox1ClickCheck();
+}
+
+void TMainForm::copyConditions() {
+    // The report fpstatus-decode prints for the value, of the text the lists were ticked from
+    // (blanks as spaces, as the conversion messages quote them).
+    const std::string report =
+        status::TReportText().Report(ui->MaskEdit1->plainText().toStdU32String());
+    QGuiApplication::clipboard()->setText(
+        QString::fromUtf8(report.data(), static_cast<qsizetype>(report.size())));
+}
+
+void TMainForm::announceValue() {
+    // A screen reader says "checked" for the tick; the bytes it changed are said after it.
+    announcer_->announce(ui->MaskEdit1->editText());
 }
 
 void TMainForm::CheckListBox1MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift,

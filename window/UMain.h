@@ -7,6 +7,7 @@
 
 #include "StatusCodec.h"
 
+class TAnnouncer;
 class TCheckListBox;
 
 namespace Ui {
@@ -35,6 +36,9 @@ private slots:
     void MaskEdit1Change();
     void CheckListBox1ClickCheck();
     void CheckListBox1MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint pos);
+    void announceValue();
+    // Puts the bytes and their set conditions on the clipboard, as a report for a ticket.
+    void copyConditions();
 
 private:
     void MaskEdit1KeyDown(int& key, Qt::KeyboardModifiers shift);
@@ -58,4 +62,5 @@ private:
     struct TAdapters;
     std::unique_ptr<TAdapters> adapters_;
     std::unique_ptr<form::TFormLogic> logic_;
+    TAnnouncer* announcer_ = nullptr;  // owned by this window
 };

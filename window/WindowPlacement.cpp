@@ -1,9 +1,13 @@
 #include "WindowPlacement.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
+
+#include "FrameExtents.h"
 
 namespace placement {
 
@@ -15,6 +19,65 @@ int Clamp(int designed, int length, int areaStart, int areaLength) {
     return std::max(areaStart, std::min(designed, areaStart + areaLength - length));
 }
 
+QMargins FrameMargins(const QWidget& window) {
+    const QRect frame = window.frameGeometry();
+    const QRect client = window.geometry();
+    return {client.left() - frame.left(), client.top() - frame.top(),
+            frame.right() - client.right(), frame.bottom() - client.bottom()};
+}
+
+// Follows the window's frame from its first show until it has been placed with the frame it
+// ends up with. A window manager sets the frame only after the window is mapped, and without
+// one the frame never changes; either way a move of the user's own changes no frame.
+class TPlacer : public QObject {
+public:
+    TPlacer(QWidget& window, QPoint designed)
+        : QObject(&window), window_(window), designed_(designed) {
+        window.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != &window_) return false;
+        switch (event->type()) {
+            case QEvent::Show:
+                // The platform window exists now and is not yet on the screen: the one moment
+                // to place it where it is to stay, with the frame that it is going to get.
+                if (!shown_) {
+                    placedWith_ = FrameMargins(window_);
+                    QMargins frame = placedWith_;
+                    if (frame.isNull())
+                        if (const auto asked = FrameExtentsBeforeMapping(window_)) frame = *asked;
+                    place(frame);
+                }
+                shown_ = true;
+                break;
+            case QEvent::Move:
+            case QEvent::Resize:
+                if (shown_ && FrameMargins(window_) != placedWith_) {
+                    place(FrameMargins(window_));
+                    deleteLater();  // the frame is the window manager's from now on
+                }
+                break;
+            default:
+                break;
+        }
+        return false;
+    }
+
+private:
+    void place(QMargins frame) {
+        const QPoint at = OnScreen(window_, designed_, frame);
+        if (at == window_.frameGeometry().topLeft()) return;
+        // The client area's place, inside the frame the window is to get.
+        window_.setGeometry(QRect(at + QPoint(frame.left(), frame.top()), window_.size()));
+    }
+
+    QWidget& window_;
+    const QPoint designed_;
+    QMargins placedWith_;
+    bool shown_ = false;
+};
+
 }  // namespace
 
 QPoint FramePosition(QPoint designed, QSize frame, const QRect& available) {
@@ -22,10 +85,23 @@ QPoint FramePosition(QPoint designed, QSize frame, const QRect& available) {
             Clamp(designed.y(), frame.height(), available.y(), available.height())};
 }
 
-QPoint OnScreen(const QWidget& window, QPoint designed) {
+QPoint FramePosition(QPoint designed, QSize client, QMargins frame, const QRect& available) {
+    return FramePosition(designed, client.grownBy(frame), available);
+}
+
+QPoint OnScreen(const QWidget& window, QPoint designed, QMargins frame) {
     const QScreen* screen = QGuiApplication::screenAt(designed);
     if (!screen) screen = window.screen();
-    return FramePosition(designed, window.frameGeometry().size(), screen->availableGeometry());
+    return FramePosition(designed, window.size(), frame, screen->availableGeometry());
+}
+
+QPoint OnScreen(const QWidget& window, QPoint designed) {
+    return OnScreen(window, designed, FrameMargins(window));
+}
+
+void KeepOnScreen(QWidget& window, QPoint designed) {
+    window.move(OnScreen(window, designed));
+    new TPlacer(window, designed);  // owned by the window
 }
 
 }  // namespace placement

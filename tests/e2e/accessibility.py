@@ -1,6 +1,7 @@
 # What a screen reader finds in the running window over AT-SPI, and what it hears when lines
 # are ticked by Space, by the toggle action, by typing in the field and by text set through
-# AT-SPI. Run by accessibility.sh, which starts the program once the file given as the first
+# AT-SPI; where its focus goes when a list is entered, where the field's caret stands, and
+# the value it is told after a tick. Run by accessibility.sh, which starts the program once the file given as the first
 # argument exists; keys and clicks go through xdotool.
 import subprocess
 import sys
@@ -93,6 +94,29 @@ def on_checked(event):
     heard.append((line.parent.name, line.getIndexInParent(), event.detail1))
 
 
+focused = []  # every object that took the focus, in order
+notices = []  # the notifications that appeared
+
+
+def on_focused(event):
+    if event.detail1:
+        focused.append(event.source)
+
+
+def on_showing(event):
+    if event.detail1 and event.source.getRole() == pyatspi.ROLE_NOTIFICATION:
+        notices.append(event.source.name)
+
+
+def expect_notices(expected, what):
+    eventually(lambda: len(notices) >= len(expected))
+    pump(0.3)
+    got = list(notices)
+    notices.clear()
+    if got != expected:
+        fail(f"{what}: told {got}, expected {expected}")
+
+
 def expect_heard(expected, what):
     eventually(lambda: len(heard) >= len(expected))
     pump(0.3)  # anything more would be one announcement too many
@@ -103,6 +127,8 @@ def expect_heard(expected, what):
 
 
 pyatspi.Registry.registerEventListener(on_checked, "object:state-changed:checked")
+pyatspi.Registry.registerEventListener(on_focused, "object:state-changed:focused")
+pyatspi.Registry.registerEventListener(on_showing, "object:state-changed:showing")
 with open(sys.argv[1], "w"):
     pass  # the program may start now
 
@@ -118,7 +144,8 @@ labels = [
     if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY
     for target in (relation.getTarget(i) for i in range(relation.getNTargets()))
 ]
-if "Состояние переключателей" not in labels:
+# A reader reads a list by its label: the label of byte 4 reads as the list's name.
+if labels != [LIST_NAMES[3]]:
     fail(f"the list of byte 4 is labelled by {labels}")
 lines = [[lst.getChildAtIndex(i) for i in range(lst.childCount)] for lst in lists]
 if any(len(byte_lines) != 8 for byte_lines in lines):
@@ -132,6 +159,50 @@ def field_text():
     return field.queryText().getText(0, -1)
 
 
+# The field at the start: its caret on the first digit, and no text selected.
+text = field.queryText()
+if text.caretOffset != 0 or text.getNSelections() != 0:
+    fail(f"the field's caret is at {text.caretOffset} with {text.getNSelections()} selections")
+xdotool("key", "Right", "Right")
+if not eventually(lambda: field.queryText().caretOffset == 3):
+    fail(f"after Right, Right the caret is at {field.queryText().caretOffset}")
+if field.queryText().getNSelections() != 0:
+    fail("the caret is reported as a text selection")
+xdotool("key", "Home")
+
+# Tab, Tab: the close button, then the list of byte 4, whose focus is on its first line.
+focused.clear()
+xdotool("key", "Tab", "Tab")
+
+
+def line_focused():
+    return bool(focused) and focused[-1].getRole() == pyatspi.ROLE_CHECK_BOX
+
+
+if not eventually(line_focused):
+    fail(f"entering a list focused {[(o.getRole(), o.name) for o in focused]}")
+line = focused[-1]
+if (line.parent.name, line.name, line.description) != (LIST_NAMES[3], "резерв", "бит 7"):
+    fail(f"the focus went to '{line.parent.name}' / '{line.name}', '{line.description}'")
+if (line.getIndexInParent(), line.parent.childCount) != (0, 8):
+    fail(f"the focused line is {line.getIndexInParent()} of {line.parent.childCount}")
+if line.getState().contains(pyatspi.STATE_SELECTED):
+    fail("entering the list selected its first line")
+focused.clear()
+xdotool("key", "Down")
+if not eventually(lambda: focused and focused[-1].name == "Sw7 - мелкий шрифт на контр. ленте"):
+    fail(f"the first Down focused {[o.name for o in focused]}")
+xdotool("key", "space")
+if not eventually(lambda: field_text() == "00 00 00 40 00 00"):
+    fail(f"after Space on bit 6 of byte 4 the field reads '{field_text()}'")
+expect_heard([(LIST_NAMES[3], 1, 1)], "Space on bit 6 of byte 4")
+expect_notices(["00 00 00 40 00 00"], "Space on bit 6 of byte 4")
+xdotool("key", "space")
+if not eventually(lambda: field_text() == "00 00 00 00 00 00"):
+    fail(f"after Space again the field reads '{field_text()}'")
+expect_heard([(LIST_NAMES[3], 1, 0)], "Space again")
+expect_notices(["00 00 00 00 00 00"], "Space again")
+
 # Space on a line the user has selected with a click on its text.
 lid = lines[1][2]
 if lid.name != "Открыта крышка регистратора" or lid.description != "бит 5":
@@ -143,6 +214,7 @@ xdotool("key", "space")
 if not eventually(lambda: checked(lid) and field_text() == "00 20 00 00 00 00"):
     fail(f"after Space the line is checked: {checked(lid)}, the field reads '{field_text()}'")
 expect_heard([(LIST_NAMES[1], 2, 1)], "Space")
+expect_notices(["00 20 00 00 00 00"], "Space")
 
 # The toggle action, as a screen reader offers it, on a line scrolled out of view.
 action = lines[5][7].queryAction()
@@ -153,6 +225,7 @@ action.doAction(toggle[0])
 if not eventually(lambda: checked(lines[5][7]) and field_text() == "00 20 00 00 00 01"):
     fail(f"after the toggle action the field reads '{field_text()}'")
 expect_heard([(LIST_NAMES[5], 7, 1)], "the toggle action")
+expect_notices(["00 20 00 00 00 01"], "the toggle action")
 
 # Twelve digits typed from the first position, where a click on the first character puts it.
 x, y, width, height = field.queryText().getCharacterExtents(0, pyatspi.DESKTOP_COORDS)
@@ -170,6 +243,7 @@ expect_heard(
     [(LIST_NAMES[0], 4, 1), (LIST_NAMES[0], 6, 1), (LIST_NAMES[1], 2, 0),
      (LIST_NAMES[2], 0, 1), (LIST_NAMES[5], 5, 1), (LIST_NAMES[5], 7, 0)],
     "typing 0A0080000004")
+expect_notices([], "typing")
 
 # A braille display or a dictation tool sets the whole text.
 if not field.queryEditableText().setTextContents("00 00 00 00 00 00"):

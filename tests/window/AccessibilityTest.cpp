@@ -53,6 +53,52 @@ private:
     QStringList heard_;
 };
 
+// What assistive tools are told besides check states, as "<event>: <what>": the focus moving
+// to a line ("focus: <list> / <line>"), the caret ("caret: <offset>"), and notifications
+// ("notice: <text>").
+class TToldEvents {
+public:
+    TToldEvents() {
+        instance_ = this;
+        previous_ = QAccessible::installUpdateHandler(&Record);
+    }
+    ~TToldEvents() {
+        QAccessible::installUpdateHandler(previous_);
+        instance_ = nullptr;
+    }
+    QStringList take() { return std::exchange(told_, {}); }
+    const QStringList& told() const { return told_; }
+
+private:
+    static void Record(QAccessibleEvent* event) {
+        QAccessibleInterface* iface = event->accessibleInterface();
+        switch (event->type()) {
+            case QAccessible::Focus:
+                if (iface && iface->role() == QAccessible::CheckBox)
+                    instance_->told_ << QStringLiteral("focus: %1 / %2")
+                                            .arg(iface->parent()->text(QAccessible::Name))
+                                            .arg(iface->parent()->indexOfChild(iface));
+                else if (iface && iface->role() == QAccessible::List)
+                    instance_->told_ << "focus: " + iface->text(QAccessible::Name);
+                break;
+            case QAccessible::TextCaretMoved:
+                instance_->told_
+                    << QStringLiteral("caret: %1")
+                           .arg(static_cast<QAccessibleTextCursorEvent*>(event)->cursorPosition());
+                break;
+            case QAccessible::ObjectShow:
+                if (iface && iface->role() == QAccessible::Notification)
+                    instance_->told_ << "notice: " + iface->text(QAccessible::Name);
+                break;
+            default:
+                break;
+        }
+    }
+    static inline TToldEvents* instance_ = nullptr;
+    QAccessible::UpdateHandler previous_ = nullptr;
+    QStringList told_;
+};
+
 void ClickBox(TCheckListBox* list, int line) {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->checkColumn(line).center());
 }
@@ -299,6 +345,102 @@ private slots:
             QVERIFY(QRect(f.field()->mapToGlobal(QPoint(0, 0)), f.field()->size()).contains(r));
             QCOMPARE(text->offsetAtPoint(r.center()), offset);
         }
+    }
+
+    void enteringAListFocusesItsFirstLineWithoutSelectingIt() {
+        TFormFixture f;
+        TToldEvents told;
+        QTest::keyClick(f.field(), Qt::Key_Tab);                    // to the close button
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);  // to the list of byte 4
+        QCOMPARE(QApplication::focusWidget(), f.list(4));
+        // Told of the list, then of its line: a reader reads the line (with the list around
+        // it), not the list alone.
+        QTRY_COMPARE(told.told().value(told.told().size() - 1),
+                     QStringLiteral("focus: Байт 4, Состояние переключателей / 0"));
+        const QStringList focus = told.take();
+        QVERIFY(focus.contains("focus: Байт 4, Состояние переключателей"));
+        QVERIFY(focus.lastIndexOf("focus: Байт 4, Состояние переключателей") <
+                focus.lastIndexOf("focus: Байт 4, Состояние переключателей / 0"));
+        QAccessibleInterface* bit7 = AccessibleOf(f.list(4))->child(0);
+        QVERIFY(bit7->state().focused);
+        QVERIFY(!bit7->state().selected);
+        QCOMPARE(AccessibleOf(f.list(4))->focusChild(), bit7);
+        // Space toggles the selected line only: none is selected yet.
+        QTest::keyClick(f.list(4), Qt::Key_Space);
+        QCOMPARE(f.field()->editText(), QStringLiteral("00 00 00 00 00 00"));
+        // The first Down goes on to bit 6, from the line that was read.
+        QTest::keyClick(f.list(4), Qt::Key_Down);
+        QCOMPARE(told.take(), QStringList{"focus: Байт 4, Состояние переключателей / 1"});
+        QCOMPARE(f.list(4)->currentRow(), 1);
+    }
+
+    void aListEnteredByAClickFocusesTheClickedLine() {
+        TFormFixture f;
+        TToldEvents told;
+        TCheckListBox* list = f.list(1);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(3)).center());
+        QTRY_COMPARE(told.told().value(told.told().size() - 1),
+                     QStringLiteral("focus: Байт 1, Общего назначения / 3"));
+        // The list of byte 1 keeps no selected line after a click: Space toggles nothing.
+        QVERIFY(list->selectedItems().isEmpty());
+        QTest::keyClick(list, Qt::Key_Space);
+        QCOMPARE(f.field()->editText(), QStringLiteral("00 00 00 00 00 00"));
+    }
+
+    void theCaretIsTheCaretNotASelection() {
+        TFormFixture f;
+        TToldEvents told;
+        QAccessibleTextInterface* text = AccessibleOf(f.field())->textInterface();
+        QCOMPARE(text->selectionCount(), 0);
+        QCOMPARE(text->cursorPosition(), 0);
+        QTest::keyClick(f.field(), Qt::Key_Right);
+        QTest::keyClick(f.field(), Qt::Key_Right);  // over the separator
+        QCOMPARE(told.take(), (QStringList{"caret: 1", "caret: 3"}));
+        QCOMPARE(text->selectionCount(), 0);
+        QCOMPARE(text->cursorPosition(), 3);
+        int start = -1, end = -1;
+        text->selection(0, &start, &end);
+        QCOMPARE(QPair(start, end), QPair(0, 0));
+        // A selection of the user's own is one.
+        QTest::keyClick(f.field(), Qt::Key_Right, Qt::ShiftModifier);
+        QCOMPARE(text->selectionCount(), 1);
+        text->selection(0, &start, &end);
+        QCOMPARE(text->text(start, end), f.field()->selectedText());
+        QVERIFY(end - start > 1);
+        // The whole value is one run of text, so that it is read whole.
+        QCOMPARE(text->attributes(5, &start, &end), QString());
+        QCOMPARE(QPair(start, end), QPair(0, 17));
+    }
+
+    void theListOfByte4IsReadByItsFullName() {
+        TFormFixture f;
+        // Screen readers read a list by the label that labels it.
+        const auto labels = AccessibleOf(f.list(4))->relations(QAccessible::Label);
+        QVERIFY(!labels.isEmpty());
+        for (const auto& label : labels)
+            QCOMPARE(label.first->text(QAccessible::Name),
+                     QStringLiteral("Байт 4, Состояние переключателей"));
+    }
+
+    void aTickIsFollowedByTheNewValue_data() {
+        QTest::addColumn<TTick>("tick");
+        QTest::newRow("Space") << TTick(SelectAndSpace);
+        QTest::newRow("click") << TTick(ClickBox);
+        QTest::newRow("toggle action") << TTick(ToggleAction);
+    }
+
+    void aTickIsFollowedByTheNewValue() {
+        QFETCH(TTick, tick);
+        TFormFixture f;
+        f.field()->setEditText(QStringLiteral("0A 00 80 00 00 04"));
+        TToldEvents told;
+        tick(f.list(4), 2);
+        QStringList notices = told.take().filter(QStringLiteral("notice: "));
+        QCOMPARE(notices, QStringList{"notice: 0A 00 80 20 00 04"});
+        // Typing changes the lines but says nothing more: the reader echoes what is typed.
+        QTest::keyClicks(f.field(), "1");
+        QVERIFY(told.take().filter(QStringLiteral("notice: ")).isEmpty());
     }
 
     void theMessageBoxIsAnAlertReadingTheMessage() {

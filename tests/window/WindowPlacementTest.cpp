@@ -47,4 +47,33 @@ INSTANTIATE_TEST_SUITE_P(
         TPlacementCase{"ScreenLeftOfTheOrigin", kWindow, {-1280, 0, 1280, 1024}, {-536, 205}}),
     [](const testing::TestParamInfo<TPlacementCase>& info) { return info.param.name; });
 
+struct TFrameCase {
+    std::string name;
+    QMargins frame;
+    QRect available;
+    QPoint expected;  // of the frame's top-left corner
+};
+
+class TFramePositionWithMargins : public testing::TestWithParam<TFrameCase> {};
+
+// The client area is the window's designed 536 x 427; the frame around it counts whole.
+TEST_P(TFramePositionWithMargins, BringsTheWholeFrameOnScreen) {
+    const TFrameCase& c = GetParam();
+    const QPoint placed = placement::FramePosition(kDesigned, kWindow, c.frame, c.available);
+    EXPECT_EQ(placed.x(), c.expected.x());
+    EXPECT_EQ(placed.y(), c.expected.y());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, TFramePositionWithMargins,
+    testing::Values(
+        TFrameCase{"NoFrame800x800", {}, {0, 0, 800, 800}, {264, 205}},
+        // Qt's offscreen platform: 2 pixels all round; 540 wide ends on the screen's edge.
+        TFrameCase{"OffscreenFrame800x800", {2, 2, 2, 2}, {0, 0, 800, 800}, {260, 205}},
+        TFrameCase{"TitleBarAndBorders", {1, 22, 1, 1}, {0, 0, 800, 600}, {262, 150}},
+        TFrameCase{"FrameFitsAtTheDesignedPlace", {4, 24, 4, 4}, {0, 0, 1280, 1024}, kDesigned},
+        TFrameCase{"LopsidedFrame", {0, 30, 10, 0}, {0, 0, 880, 650}, {334, 193}},
+        TFrameCase{"FrameLargerThanTheArea", {5, 25, 5, 5}, {10, 10, 500, 400}, {10, 10}}),
+    [](const testing::TestParamInfo<TFrameCase>& info) { return info.param.name; });
+
 }  // namespace
