@@ -1,7 +1,8 @@
 #include "FrameExtents.h"
 
-#include <QWidget>
 #include <QtGui/qtguiglobal.h>
+
+#include <QWidget>
 
 #if defined(FPSTATUS_HAVE_XCB) && QT_CONFIG(xcb)
 
