@@ -2,10 +2,14 @@
 // the messages the system sends for real input: keys through TranslateMessage, mouse buttons
 // at the controls' own coordinates, the clipboard, and the field's own context menu. Message
 // boxes are recorded and closed at once. One line per row; the exit code is the failures.
+// windows.h first: the other Windows headers build on it.
+// clang-format off
+#include <windows.h>
 #include <commctrl.h>
 #include <objbase.h>
-#include <windows.h>
+// clang-format on
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -283,7 +287,9 @@ private:
     POINT CellPoint(int cell) const {
         RECT client{};
         GetClientRect(Field(), &client);
-        if (cell >= 17) return {client.right - 3, client.bottom / 2};
+        // Behind the text: the free space right of the last character.
+        if (cell >= 17)
+            return {std::min<int>(BoundaryX(17) + 2, client.right - 1), client.bottom / 2};
         return {(BoundaryX(cell) + BoundaryX(cell + 1)) / 2, client.bottom / 2};
     }
 
