@@ -169,6 +169,13 @@ LRESULT TMaskEdit::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         // The commands of the control's own context menu, and the same requests from any
         // other program, go through the mask rules.
+        case WM_SETFONT: {
+            // Narrow margins, as the field was designed with: the 17 characters leave room
+            // behind the last one for a click there.
+            const LRESULT result = Default(message, wParam, lParam);
+            Default(EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(1, 1));
+            return result;
+        }
         case WM_CUT:
             CutToClipboard();
             return 0;
