@@ -51,7 +51,9 @@ void SetClipboardText(HWND owner, const std::wstring& text) {
 void DropTranslatedCharacter(HWND window) {
     // TranslateMessage queues a key's character before the key itself is dispatched.
     MSG character;
-    PeekMessageW(&character, window, WM_CHAR, WM_CHAR, PM_REMOVE | PM_NOYIELD);
+    if (PeekMessageW(&character, window, WM_CHAR, WM_CHAR, PM_REMOVE | PM_NOYIELD) &&
+        character.message == WM_QUIT)
+        PostQuitMessage(static_cast<int>(character.wParam));  // peeked whatever the filter
 }
 
 TMaskEdit::TMaskEdit(HWND parent, std::u32string_view mask, std::u32string_view text)

@@ -83,7 +83,7 @@ expect "pasted ticks" "8A 00 80 00 00 04" "$(probe ticks)"
 click $(probe fieldpoint)
 xdotool key Escape
 for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.2; done
-kill -0 "$app_pid" 2>/dev/null && fail "the window is still open after Escape"
+kill -0 "$app_pid" 2>/dev/null && fail "still running after Escape: $(probe field)"
 wait "$app_pid" || fail "exit code $?"
 app_pid=""
 echo "ok: Escape closed the window"
