@@ -7,6 +7,7 @@
 #include <QShortcut>
 #include <string>
 
+#include "AccessibleNames.h"
 #include "Anchors.h"
 #include "CheckListBox.h"
 #include "ClassicStyle.h"
@@ -224,14 +225,11 @@ void TMainForm::describeLists() {
     const auto lists = byteLists();
     for (int n = 1; n <= status::kByteCount; ++n) {
         TCheckListBox* list = lists[static_cast<std::size_t>(n - 1)];
-        const std::string_view heading = status::StatusLayout(n).heading;
-        list->setAccessibleName(
-            QStringLiteral("Байт %1, %2")
-                .arg(n)
-                .arg(QString::fromUtf8(heading.data(), static_cast<qsizetype>(heading.size()))));
+        list->setAccessibleName(QString::fromStdString(form::ListAccessibleName(n)));
         for (int line = 0; line < list->count(); ++line)
-            list->item(line)->setData(Qt::AccessibleDescriptionRole,
-                                      QStringLiteral("бит %1").arg(status::BitOfLine(line)));
+            list->item(line)->setData(
+                Qt::AccessibleDescriptionRole,
+                QString::fromStdString(form::LineAccessibleDescription(line)));
     }
 }
 

@@ -111,8 +111,8 @@ public:
     virtual ~IWindowDriver() = default;
 
     // A new window, shown and active, the field focused with its first digit selected;
-    // `start`, when given, is written into the field as a whole. Messages and the clipboard
-    // are recorded from then on.
+    // the clipboard empty; `start`, when given, is written into the field as a whole.
+    // Messages are recorded from then on.
     virtual void Open(const std::optional<std::string>& start) = 0;
     // Ends the window, open or closed (after every row).
     virtual void Close() = 0;

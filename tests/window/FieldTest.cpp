@@ -5,6 +5,7 @@
 #include <QSignalSpy>
 #include <QTestEventList>
 
+#include "FieldDriving.h"
 #include "FormFixture.h"
 
 // The status-bytes field as the user drives it: keys, mouse, clipboard, context menu and
@@ -24,22 +25,6 @@ QStringList failures(std::initializer_list<const char*> byteTexts) {
     QStringList texts;
     for (const char* text : byteTexts) texts << invalid(QString::fromUtf8(text));
     return texts;
-}
-
-// The field as the user sees it: its text with the selection in brackets, or "|" where
-// the caret stands when nothing is selected.
-QString shown(const TMaskEdit* field) {
-    QString text = field->text();
-    if (text != field->editText())
-        return QStringLiteral("shows \"%1\" but holds \"%2\"").arg(text, field->editText());
-    if (field->hasSelectedText()) {
-        const int start = field->selectionStart();
-        text.insert(start + field->selectedText().size(), QLatin1Char(']'));
-        text.insert(start, QLatin1Char('['));
-    } else {
-        text.insert(field->cursorPosition(), QLatin1Char('|'));
-    }
-    return text;
 }
 
 // Keystrokes for a table row, in the order the user presses them.
@@ -69,57 +54,6 @@ void type(QWidget* widget, const QString& text) {
             QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown,
                                 QString::fromStdU32String(std::u32string(1, ch)), {});
     }
-}
-
-// The middle of the stretch of the field's middle row whose nearest character boundary is
-// `boundary`, found through the field's own text layout.
-QPoint boundaryPoint(TMaskEdit* field, int boundary) {
-    const int y = field->height() / 2;
-    int first = -1, last = -1;
-    for (int x = 0; x < field->width(); ++x) {
-        if (field->cursorPositionAt(QPoint(x, y)) != boundary) continue;
-        if (first < 0) first = x;
-        last = x;
-    }
-    return QPoint((first + last) / 2, y);
-}
-
-// The middle of character `cell`; the cell behind the last character is the free space at
-// the field's right edge.
-QPoint cellPoint(TMaskEdit* field, int cell) {
-    if (cell >= field->text().size()) return QPoint(field->width() - 3, field->height() / 2);
-    return (boundaryPoint(field, cell) + boundaryPoint(field, cell + 1)) / 2;
-}
-
-void drag(TMaskEdit* field, int fromCell, int toBoundary) {
-    QTest::mousePress(field, Qt::LeftButton, {}, cellPoint(field, fromCell));
-    const QPoint to = boundaryPoint(field, toBoundary);
-    QTest::mouseMove(field, to);
-    QTest::mouseRelease(field, Qt::LeftButton, {}, to);
-}
-
-// Opens the field's context menu with the mouse, notes the commands it offers and chooses
-// `choice` among them (or closes the menu if there is no such command).
-QStringList chooseFromContextMenu(TMaskEdit* field, const QString& choice) {
-    QStringList offered;
-    // Polls until the menu is up, so that a late menu cannot be left open to block the test.
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, field, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu) return;
-        poll.stop();
-        for (QAction* action : menu->actions()) {
-            if (action->isSeparator()) continue;
-            offered << action->text();
-            if (action->text() == choice && action->isEnabled()) menu->setActiveAction(action);
-        }
-        QTest::keyClick(menu, menu->activeAction() ? Qt::Key_Return : Qt::Key_Escape);
-    });
-    poll.start(1);
-    const QPoint pos = cellPoint(field, 4);
-    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, field->mapToGlobal(pos));
-    QApplication::sendEvent(field, &event);
-    return offered;
 }
 
 // A shown window whose field starts from a text, with the field's changes and the message
