@@ -4,7 +4,9 @@
 
 #include <string>
 
+#include "AccessibleNames.h"
 #include "CheckListBox.h"
+#include "Win32Text.h"
 
 namespace accessible {
 namespace {
@@ -171,8 +173,7 @@ public:
         if (!description) return E_POINTER;
         const int line = Line(child);
         if (line < 0) return TProxy::get_accDescription(child, description);
-        // Line 0 is bit 7.
-        *description = Bstr(L"\u0431\u0438\u0442 " + std::to_wstring(List()->Count() - 1 - line));
+        *description = Bstr(win32::Utf8ToWide(form::LineAccessibleDescription(line)));
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {

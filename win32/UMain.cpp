@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "AccessibleNames.h"
 #include "CheckListBox.h"
 #include "FormFacts.h"
 #include "MaskEdit.h"
@@ -251,9 +252,7 @@ void TMainForm::CreateControls() {
         std::vector<std::wstring> lines;
         for (const std::string_view line : layout.lines) lines.push_back(win32::Utf8ToWide(line));
         list.SetLines(lines);
-        // "Байт N, <heading>"
-        list.SetAccessibleName(L"\u0411\u0430\u0439\u0442 " + std::to_wstring(n) + L", " +
-                               win32::Utf8ToWide(layout.heading));
+        list.SetAccessibleName(win32::Utf8ToWide(form::ListAccessibleName(n)));
         list.SetOnFormKey(takeKey);
         list.SetOnClickCheck([this] { CheckListBox1ClickCheck(); });
         list.SetWheelTarget(scrollBox);
