@@ -78,9 +78,7 @@ expect "pasted field" "ZZ 00 80 00 00 04" "$(eventually "ZZ 00 80 00 00 04" fiel
 expect "pasted ticks" "8A 00 80 00 00 04" "$(probe ticks)"
 [ -z "$(probe boxes)" ] || fail "a message box too many: $(probe boxes)"
 
-# A paste writes the field as a whole: Escape closes the window. (Without a window manager
-# nothing hands the X focus back to the window when the boxes close: a click does.)
-click $(probe fieldpoint)
+# A paste writes the field as a whole: Escape closes the window.
 xdotool key Escape
 for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.2; done
 kill -0 "$app_pid" 2>/dev/null && fail "still running after Escape: $(probe field)"
