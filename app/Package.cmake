@@ -1,7 +1,7 @@
 # The Debian package, built by CPack from what `cmake --install` puts in place (tools/package).
 # CPack rather than dpkg-buildpackage: it packs the tree that the tests have just been run on
 # without building it a second time (CI has two cores), it takes every install rule as it
-# stands (fpstatus-decode's too, once it has them), and the version comes from project().
+# stands (fpstatus-decode and its manual page included), and the version comes from project().
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME fpstatus)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

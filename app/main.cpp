@@ -7,7 +7,6 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setApplicationVersion(QStringLiteral(FPSTATUS_VERSION));
     TMainForm form;
-    MainForm = &form;
     // With the window built, every plugin it uses (platform, input method, theme, the styles
     // of the window and of its lists) is loaded. Without plugin paths from here on, reading a
     // PNG (the icon below; Fusion draws a group box frame from one) no longer loads every
@@ -20,7 +19,5 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(icon);
 
     form.show();
-    const int result = application.exec();
-    MainForm = nullptr;
-    return result;
+    return application.exec();
 }

@@ -4,7 +4,7 @@
 #include <variant>
 #include <vector>
 
-#include "StatusValue.h"
+#include "BitRef.h"
 
 // The command line, read the way GNU programs read theirs: short options may be bundled
 // (-aj), a long option may be shortened while it stays unambiguous, "--" ends the options.

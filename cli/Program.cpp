@@ -98,7 +98,7 @@ private:
 };
 
 int Encode(const TOptions& options, IOutput& out) {
-    const std::string value = FormatValue(Compose(options.bits));
+    const std::string value = status::FormatValue(Compose(options.bits));
     out.Write(options.json ? "{\"value\":\"" + value + "\"}\n" : value + "\n");
     return kExitDecoded;
 }

@@ -9,7 +9,7 @@ namespace {
 
 constexpr std::string_view kExpected = "ожидалось шесть байт по две шестнадцатеричные цифры";
 
-// Russian agreement of a noun with a count: 1 байт, 2 байта, 5 байт, 11 байт, 21 байт.
+// In decimal, without the string that std::to_string would make for each line number.
 void AppendNumber(std::string& out, std::uint64_t n) {
     char digits[24];
     const auto end = std::to_chars(std::begin(digits), std::end(digits), n).ptr;
@@ -43,10 +43,6 @@ void AppendRuns(std::string& out, const std::vector<TRun>& runs) {
         }
         out += ')';
     }
-}
-
-std::string Tick(bool set) {
-    return set ? "[x] " : "[ ] ";
 }
 
 std::string OriginPrefix(const TOrigin& origin) {
@@ -92,12 +88,6 @@ void AppendExplanation(std::string& out, const TScanResult& result) {
     }
 }
 
-std::string Explain(const TScanResult& result) {
-    std::string text;
-    AppendExplanation(text, result);
-    return text;
-}
-
 std::string_view ReasonName(EReason reason) {
     switch (reason) {
         case EReason::NoDigits:
@@ -115,57 +105,41 @@ std::string_view ReasonName(EReason reason) {
 }
 
 TReport::TReport(EFormat format, bool allLines, IOutput& out, IOutput& err)
-    : format_(format), allLines_(allLines), out_(out), err_(err) {}
+    : format_(format), allLines_(allLines), out_(out), err_(err), text_(allLines) {}
 
-const std::string& TReport::Block(std::size_t byteIndex, std::uint8_t value) {
-    std::string& block = blocks_[byteIndex][value];
-    if (!made_[byteIndex][value]) {
-        block = MakeBlock(byteIndex, value);
-        made_[byteIndex].set(value);
+const std::string& TReport::JsonBlock(std::size_t byteIndex, std::uint8_t value) {
+    std::string& block = jsonBlocks_[byteIndex][value];
+    if (!jsonMade_[byteIndex][value]) {
+        block = MakeJsonBlock(byteIndex, value);
+        jsonMade_[byteIndex].set(value);
     }
     return block;
 }
 
-std::string TReport::MakeBlock(std::size_t byteIndex, std::uint8_t value) const {
+std::string TReport::MakeJsonBlock(std::size_t byteIndex, std::uint8_t value) const {
     std::string block;
     if (value == 0 && !allLines_) return block;
     const int byteNumber = static_cast<int>(byteIndex) + 1;
     const status::TByteLayout& layout = status::StatusLayout(byteNumber);
-    if (format_ == EFormat::Text) {
-        block = "Байт " + std::to_string(byteNumber) + ". " + std::string(layout.heading) + ": ";
-        AppendByte(block, value);
-        block += " = ";
-        AppendBinary(block, value);
-        block += '\n';
-    } else {
-        block = "{\"byte\":" + std::to_string(byteNumber) + ",\"heading\":";
-        AppendJsonString(block, layout.heading);
-        block += ",\"hex\":\"";
-        AppendByte(block, value);
-        block += "\",\"binary\":\"";
-        AppendBinary(block, value);
-        block += "\",\"bits\":[";
-    }
+    block = "{\"byte\":" + std::to_string(byteNumber) + ",\"heading\":";
+    AppendJsonString(block, layout.heading);
+    block += ",\"hex\":\"";
+    status::AppendByte(block, value);
+    block += "\",\"binary\":\"";
+    status::AppendBinary(block, value);
+    block += "\",\"bits\":[";
     bool firstBit = true;
     for (int line = 0; line < status::kLineCount; ++line) {
         const bool set = (value & status::MaskOfLine(line)) != 0;
         if (!set && !allLines_) continue;
-        const std::string bit = std::to_string(status::BitOfLine(line));
-        const std::string_view text = layout.lines[static_cast<std::size_t>(line)];
-        if (format_ == EFormat::Text) {
-            block += "  " + (allLines_ ? Tick(set) : std::string()) + "бит " + bit + ": ";
-            block += text;
-            block += '\n';
-        } else {
-            block += (firstBit ? "{\"bit\":" : ",{\"bit\":") + bit;
-            if (allLines_) block += set ? ",\"set\":true" : ",\"set\":false";
-            block += ",\"text\":";
-            AppendJsonString(block, text);
-            block += '}';
-        }
+        block += (firstBit ? "{\"bit\":" : ",{\"bit\":") + std::to_string(status::BitOfLine(line));
+        if (allLines_) block += set ? ",\"set\":true" : ",\"set\":false";
+        block += ",\"text\":";
+        AppendJsonString(block, layout.lines[static_cast<std::size_t>(line)]);
+        block += '}';
         firstBit = false;
     }
-    if (format_ == EFormat::Json) block += "]}";
+    block += "]}";
     return block;
 }
 
@@ -246,31 +220,25 @@ void TReport::JsonOrigin(const TOrigin& origin) {
 }
 
 void TReport::TextValue(const TOrigin& origin, const TStatusBytes& bytes) {
-    AppendValue(batch_, bytes);
+    status::AppendValue(batch_, bytes);
     if (origin.kind != TOrigin::EKind::Argument) {
         batch_ += " (";
         TextOrigin(origin, batch_);
         batch_ += ')';
     }
     batch_ += '\n';
-    bool any = false;
-    for (std::size_t b = 0; b < bytes.size(); ++b) {
-        const std::string& block = Block(b, bytes[b]);
-        batch_ += block;
-        any = any || !block.empty();
-    }
-    if (!any) batch_ += "Ни один бит не установлен\n";
-    batch_ += '\n';
+    text_.AppendBytes(batch_, bytes);
+    batch_ += '\n';  // an empty line between values
 }
 
 void TReport::JsonValue(const TOrigin& origin, const TStatusBytes& bytes) {
     JsonOrigin(origin);
     batch_ += ",\"value\":\"";
-    AppendValue(batch_, bytes);
+    status::AppendValue(batch_, bytes);
     batch_ += "\",\"bytes\":[";
     bool first = true;
     for (std::size_t b = 0; b < bytes.size(); ++b) {
-        const std::string& block = Block(b, bytes[b]);
+        const std::string& block = JsonBlock(b, bytes[b]);
         if (block.empty()) continue;
         if (!first) batch_ += ',';
         first = false;

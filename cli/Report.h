@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "Output.h"
-#include "StatusValue.h"
+#include "StatusReport.h"
 #include "ValueScanner.h"
 
 // What the program prints for each value read: a block of text for a person, or one JSON
@@ -23,7 +23,6 @@ struct TOrigin {
 };
 
 // The Russian explanation of why a line holds no value: what was found, what was expected.
-std::string Explain(const TScanResult& result);
 void AppendExplanation(std::string& out, const TScanResult& result);
 // A short stable name of the reason, for scripts.
 std::string_view ReasonName(EReason reason);
@@ -63,12 +62,14 @@ private:
     std::string preparedFile_;
     std::string textOrigin_;  // up to the number: "журнал.log, строка "
     std::string jsonOrigin_;  // up to the number: {"input":"журнал.log","line":
-    // A byte's part of the output for each of its 256 values, made when first needed: a
-    // value is printed a million times, and a byte takes few values in one log.
-    const std::string& Block(std::size_t byteIndex, std::uint8_t value);
-    std::string MakeBlock(std::size_t byteIndex, std::uint8_t value) const;
-    std::array<std::array<std::string, 256>, status::kByteCount> blocks_;
-    std::array<std::bitset<256>, status::kByteCount> made_;
+    // The text form's lines of a value; it keeps each byte's lines made, as JsonBlock does.
+    status::TReportText text_;
+    // A byte's JSON object for each of its 256 values, made when first needed: a value is
+    // printed a million times, and a byte takes few values in one log.
+    const std::string& JsonBlock(std::size_t byteIndex, std::uint8_t value);
+    std::string MakeJsonBlock(std::size_t byteIndex, std::uint8_t value) const;
+    std::array<std::array<std::string, 256>, status::kByteCount> jsonBlocks_;
+    std::array<std::bitset<256>, status::kByteCount> jsonMade_;
 };
 
 }  // namespace decode

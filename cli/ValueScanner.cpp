@@ -11,12 +11,11 @@ enum EKind : std::uint8_t { kOther, kHexDigit, kLetter, kX, kBlank, kMark };
 // so a value quoted in «» or next to Cyrillic text is still found.
 constexpr std::array<std::uint8_t, 256> kKinds = [] {
     std::array<std::uint8_t, 256> kinds{};
-    for (int c = 'a'; c <= 'z'; ++c) kinds[static_cast<std::size_t>(c)] = kLetter;
-    for (int c = 'A'; c <= 'Z'; ++c) kinds[static_cast<std::size_t>(c)] = kLetter;
-    kinds['_'] = kLetter;
-    for (int c = '0'; c <= '9'; ++c) kinds[static_cast<std::size_t>(c)] = kHexDigit;
-    for (int c = 'a'; c <= 'f'; ++c) kinds[static_cast<std::size_t>(c)] = kHexDigit;
-    for (int c = 'A'; c <= 'F'; ++c) kinds[static_cast<std::size_t>(c)] = kHexDigit;
+    constexpr std::string_view kWordChars =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_";
+    for (const char c : kWordChars) kinds[static_cast<unsigned char>(c)] = kLetter;
+    for (std::size_t c = 0; c < 0x80; ++c)
+        if (status::HexDigitValue(static_cast<char32_t>(c)) >= 0) kinds[c] = kHexDigit;
     kinds['x'] = kinds['X'] = kX;
     kinds[' '] = kinds['\t'] = kBlank;
     kinds[','] = kinds['-'] = kinds[':'] = kinds[';'] = kMark;
@@ -31,14 +30,13 @@ constexpr std::uint8_t KindOf(char c) {
     return kKinds[static_cast<unsigned char>(c)];
 }
 
+// The digit values, looked up by byte: the scanner reads every byte of a long log.
 constexpr std::array<std::uint8_t, 256> kNibbles = [] {
     std::array<std::uint8_t, 256> nibbles{};
-    for (int c = '0'; c <= '9'; ++c)
-        nibbles[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(c - '0');
-    for (int c = 'a'; c <= 'f'; ++c)
-        nibbles[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(c - 'a' + 10);
-    for (int c = 'A'; c <= 'F'; ++c)
-        nibbles[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(c - 'A' + 10);
+    for (std::size_t c = 0; c < 0x80; ++c) {
+        const int value = status::HexDigitValue(static_cast<char32_t>(c));
+        if (value >= 0) nibbles[c] = static_cast<std::uint8_t>(value);
+    }
     return nibbles;
 }();
 
@@ -308,10 +306,6 @@ void TValueScanner::ResetLine() {
     tooLong_.reset();
     values_.clear();
     short_.clear();
-}
-
-TScanResult ScanLine(std::string_view line) {
-    return TValueScanner().Finish(line);
 }
 
 }  // namespace decode

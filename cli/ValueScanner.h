@@ -23,6 +23,8 @@
 // run is longer.
 namespace decode {
 
+using status::TStatusBytes;
+
 // Why a line holds no value.
 enum class EReason {
     NoDigits,  // no hexadecimal word at all
@@ -149,8 +151,5 @@ private:
     std::vector<TCandidate> values_;  // the first runs of six bytes
     std::vector<TCandidate> short_;   // the runs with the most digits
 };
-
-// One whole line.
-TScanResult ScanLine(std::string_view line);
 
 }  // namespace decode

@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "StatusValue.h"
+
 namespace form {
 
 TFormLogic::TFormLogic(IStatusField& field, status::TMessageReceiver showMessage)
@@ -41,9 +43,10 @@ void TFormLogic::MaskEdit1KeyDown(int& key, TShiftState) {
 }
 
 void TFormLogic::MaskEdit1KeyPress(char32_t& key) {
-    if (key >= U'a' && key <= U'z') key = key - U'a' + U'A';
-    const bool hexDigit = (key >= U'0' && key <= U'9') || (key >= U'A' && key <= U'F');
-    if (!hexDigit) key = U'0';
+    // A hex digit is typed in upper case; any other character as 0. (Letters beyond F would
+    // become upper case first and then 0 all the same.)
+    const int digit = status::HexDigitValue(key);
+    key = static_cast<char32_t>(status::HexDigit(digit < 0 ? 0u : static_cast<unsigned>(digit)));
 }
 
 void TFormLogic::CheckListBox1ClickCheck() {

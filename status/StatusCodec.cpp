@@ -3,13 +3,6 @@
 namespace status {
 namespace {
 
-int HexDigitValue(char32_t c) {
-    if (c >= U'0' && c <= U'9') return static_cast<int>(c - U'0');
-    if (c >= U'A' && c <= U'F') return static_cast<int>(c - U'A') + 10;
-    if (c >= U'a' && c <= U'f') return static_cast<int>(c - U'a') + 10;
-    return -1;
-}
-
 // Runs one conversion step; an error it raises goes to `report` with its whole message and
 // `fallback` is returned in its place.
 template <class TStep, class TResult>
@@ -28,30 +21,6 @@ TResult Guarded(const TStep& step, const TMessageReceiver& report, TResult fallb
 }
 
 }  // namespace
-
-std::string ToUtf8(std::u32string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char32_t c : text) {
-        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
 
 TByteTexts SplitStatusText(std::u32string_view text) {
     // A position the text does not reach reads as a blank, which then fails to convert.
@@ -73,13 +42,17 @@ std::u32string JoinStatusText(const TByteTexts& byteTexts) {
     return text;
 }
 
+std::string ConvertErrorMessage(std::u32string_view conversionText) {
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "'" + text at -O3.
+    std::string message(1, '\'');
+    message += ToUtf8(conversionText);
+    message += "' is not a valid integer value";
+    return message;
+}
+
 unsigned StrToInt(std::u32string_view conversionText) {
     const auto fail = [conversionText]() {
-        // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "'" + text at -O3.
-        std::string message(1, '\'');
-        message += ToUtf8(conversionText);
-        message += "' is not a valid integer value";
-        return EConvertError(std::move(message));
+        return EConvertError(ConvertErrorMessage(conversionText));
     };
     if (conversionText.size() < 2 || conversionText.front() != U'$') throw fail();
     unsigned value = 0;
@@ -112,13 +85,13 @@ void HexToChecks(std::u32string_view byteText, IStatusFlags& flags, int byteNumb
 
 std::u32string ChecksToHex(const IStatusFlags& flags, int byteNumber,
                            const TMessageReceiver& report) {
-    static constexpr char32_t kDigits[] = U"0123456789ABCDEF";
     return Guarded(
         [&] {
             unsigned value = 0;
             for (int line = 0; line < kLineCount; ++line)
                 if (flags.Checked(byteNumber, line)) value |= MaskOfLine(line);
-            return std::u32string{kDigits[(value >> 4) & 0xF], kDigits[value & 0xF]};
+            return std::u32string{static_cast<char32_t>(HexDigit(value >> 4)),
+                                  static_cast<char32_t>(HexDigit(value))};
         },
         report, std::u32string(U"00"));
 }

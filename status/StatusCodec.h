@@ -8,6 +8,8 @@
 #include <utility>
 
 #include "StatusLayout.h"
+#include "StatusValue.h"
+#include "Utf8.h"
 
 // The text form of the six status bytes ("00 00 00 00 00 00") and the conversions between
 // the two characters of one byte and the eight check states of its list. Texts are held as
@@ -48,8 +50,11 @@ using TByteTexts = std::array<std::u32string, kByteCount>;
 TByteTexts SplitStatusText(std::u32string_view text);
 std::u32string JoinStatusText(const TByteTexts& byteTexts);
 
-// "$" + hex digits to a number; throws EConvertError naming the whole conversion text.
+// "$" + hex digits to a number; throws EConvertError naming the whole conversion text, with
+// the message below. (ReadByte in StatusValue.h reads a byte text without throwing.)
 unsigned StrToInt(std::u32string_view conversionText);
+// The message of a conversion that fails: "'$G0' is not a valid integer value".
+std::string ConvertErrorMessage(std::u32string_view conversionText);
 
 // Both conversions act on the lines of status byte `byteNumber`, report their own errors to
 // `report` and never throw.
@@ -61,7 +66,5 @@ std::u32string ChecksToHex(const IStatusFlags& flags, int byteNumber,
 // All six bytes, in byte order; a byte that fails does not stop the ones after it.
 void ReadStatusText(std::u32string_view text, IStatusFlags& flags, const TMessageReceiver& report);
 std::u32string WriteStatusText(const IStatusFlags& flags, const TMessageReceiver& report);
-
-std::string ToUtf8(std::u32string_view text);
 
 }  // namespace status

@@ -46,6 +46,20 @@ TMaskEdit::TMaskEdit(QWidget* parent) : QLineEdit(parent), model_(TEditMask(U"")
     QAccessible::installFactory(&TAccessibleMaskEdit::create);  // once; later calls do nothing
     setDragEnabled(false);
     setAcceptDrops(false);
+    connect(this, &QLineEdit::textChanged, this, &TMaskEdit::takeOutsideChange);
+}
+
+void TMaskEdit::takeOutsideChange() {
+    // The field shows the model's text, so a difference can only come from QLineEdit's own
+    // editing functions, called past this class.
+    const QString shown = QLineEdit::text();
+    if (shown == editText()) return;
+    model_.WriteEditText(shown.toStdU32String(), [this] { reportChange(); });
+    // Written again even when it is the same text: that also empties QLineEdit's undo history,
+    // which would otherwise bring an old text back past the mask. (This call comes back here
+    // with equal texts.)
+    QLineEdit::setText(editText());
+    showModel();
 }
 
 void TMaskEdit::setEditMask(const QString& mask) {

@@ -67,6 +67,21 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // QLineEdit's own ways of changing the text would go past the mask: they are not part of
+    // this class's interface. A change made through them all the same (by a QLineEdit
+    // pointer, or by name through the meta-object) is written through the mask as a whole,
+    // as setEditText writes it: see takeOutsideChange.
+    using QLineEdit::backspace;
+    using QLineEdit::clear;
+    using QLineEdit::cut;
+    using QLineEdit::del;
+    using QLineEdit::insert;
+    using QLineEdit::paste;
+    using QLineEdit::redo;
+    using QLineEdit::setText;
+    using QLineEdit::undo;
+    void takeOutsideChange();
+
     bool handleKey(int key, Qt::KeyboardModifiers modifiers);
     void typeCharacter(char32_t ch);
     void showModel();                     // puts the model's text and selection on screen

@@ -19,8 +19,6 @@
 #include "WindowPlacement.h"
 #include "ui_UMain.h"
 
-TMainForm* MainForm = nullptr;
-
 namespace {
 
 QString FromUtf8(std::string_view text) {
@@ -129,7 +127,8 @@ private:
 
 class TListAdapter final : public form::IFlagList {
 public:
-    explicit TListAdapter(TCheckListBox* list = nullptr) : list_(list) {}
+    TListAdapter() = default;
+    explicit TListAdapter(TCheckListBox* list) : list_(list) {}
     TCheckListBox* List() const { return list_; }
     int Count() const override { return list_->count(); }
     bool Checked(int line) const override { return list_->checked(line); }
@@ -138,7 +137,7 @@ public:
     void ClearSelection() override { list_->selectionModel()->clear(); }
 
 private:
-    TCheckListBox* list_;
+    TCheckListBox* list_ = nullptr;
 };
 
 }  // namespace
@@ -156,13 +155,10 @@ TMainForm::TMainForm(QWidget* parent, int screenDpi)
     setFont(FontOf(FamiliesOf(formfacts::kWindowFont, formfacts::kWindowFontFallbacks),
                    formscaling::ScaledFontHeight(formfacts::kWindowFont.PixelSize(), dpi)));
     ui->setupUi(this);
-    const auto lists = byteLists();
-    adapters_ = std::make_unique<TAdapters>(
-        TAdapters{TFieldAdapter(*ui->MaskEdit1),
-                  {TListAdapter(lists[0]), TListAdapter(lists[1]), TListAdapter(lists[2]),
-                   TListAdapter(lists[3]), TListAdapter(lists[4]), TListAdapter(lists[5])}});
+    adapters_ = std::make_unique<TAdapters>(TAdapters{TFieldAdapter(*ui->MaskEdit1), {}});
     logic_ = std::make_unique<form::TFormLogic>(
         adapters_->field, [this](const std::string& message) { showConversionError(message); });
+    FormCreate();  // as soon as the controls exist: everything below reaches the lists by it
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
 
@@ -171,9 +167,9 @@ TMainForm::TMainForm(QWidget* parent, int screenDpi)
     QScrollBar* scrollBar = ui->ScrollBox1->verticalScrollBar();
     scrollBar->setStyle(classic);
     scrollBar->setSingleStep(formfacts::kScrollStep);
-    for (TCheckListBox* list : byteLists()) {
-        list->setStyle(classic);
-        list->installEventFilter(this);
+    for (int n = 1; n <= status::kByteCount; ++n) {
+        ByteBox(n)->setStyle(classic);
+        ByteBox(n)->installEventFilter(this);
     }
 
     fillLists();
@@ -195,36 +191,28 @@ TMainForm::TMainForm(QWidget* parent, int screenDpi)
         [this](int& key, Qt::KeyboardModifiers shift) { MaskEdit1KeyDown(key, shift); });
     ui->MaskEdit1->setOnKeyPress([this](char32_t& key) { MaskEdit1KeyPress(key); });
     connect(ui->MaskEdit1, &TMaskEdit::changed, this, &TMainForm::MaskEdit1Change);
-    for (TCheckListBox* list : byteLists())
-        connect(list, &TCheckListBox::clickCheck, this, &TMainForm::CheckListBox1ClickCheck);
+    for (int n = 1; n <= status::kByteCount; ++n)
+        connect(ByteBox(n), &TCheckListBox::clickCheck, this, &TMainForm::CheckListBox1ClickCheck);
     // Mouse-up only on the list of byte 1: see CheckListBox1MouseUp.
     connect(ui->CheckListBox1, &TCheckListBox::mouseUp, this, &TMainForm::CheckListBox1MouseUp);
 
     ui->MaskEdit1->setFocus();
-    FormCreate();
 }
 
 TMainForm::~TMainForm() = default;
 
-std::array<TCheckListBox*, status::kByteCount> TMainForm::byteLists() const {
-    return {ui->CheckListBox1, ui->CheckListBox2, ui->CheckListBox3,
-            ui->CheckListBox4, ui->CheckListBox5, ui->CheckListBox6};
-}
-
 void TMainForm::fillLists() {
-    const auto lists = byteLists();
     for (int n = 1; n <= status::kByteCount; ++n) {
         QStringList texts;
         for (const std::string_view line : status::StatusLayout(n).lines)
             texts << QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
-        lists[static_cast<std::size_t>(n - 1)]->setLines(texts);
+        ByteBox(n)->setLines(texts);
     }
 }
 
 void TMainForm::describeLists() {
-    const auto lists = byteLists();
     for (int n = 1; n <= status::kByteCount; ++n) {
-        TCheckListBox* list = lists[static_cast<std::size_t>(n - 1)];
+        TCheckListBox* list = ByteBox(n);
         list->setAccessibleName(QString::fromStdString(form::ListAccessibleName(n)));
         for (int line = 0; line < list->count(); ++line)
             list->item(line)->setData(
@@ -265,8 +253,18 @@ void TMainForm::showConversionError(const std::string& message) {
 }
 
 void TMainForm::FormCreate() {
+    // The adapters are only the lists' storage; the form's one table of them is ByteBoxes.
     auto& lists = adapters_->lists;
+    lists = {TListAdapter(ui->CheckListBox1), TListAdapter(ui->CheckListBox2),
+             TListAdapter(ui->CheckListBox3), TListAdapter(ui->CheckListBox4),
+             TListAdapter(ui->CheckListBox5), TListAdapter(ui->CheckListBox6)};
     logic_->FormCreate({&lists[0], &lists[1], &lists[2], &lists[3], &lists[4], &lists[5]});
+}
+
+TCheckListBox* TMainForm::ByteBox(int byteNumber) const {
+    // Only TListAdapters are put into the table (FormCreate).
+    return static_cast<TListAdapter*>(logic_->ByteBoxes()[static_cast<std::size_t>(byteNumber - 1)])
+        ->List();
 }
 
 void TMainForm::Button1Click() {
@@ -295,8 +293,8 @@ void TMainForm::CheckListBox1ClickCheck() {
 void TMainForm::CheckListBox1MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift,
                                      QPoint pos) {
     // Only the list of byte 1 is connected (see the constructor).
-    for (TListAdapter& list : adapters_->lists)
-        if (list.List() == sender())
-            form::TFormLogic::CheckListBox1MouseUp(list, MouseButtonOf(button), ShiftStateOf(shift),
-                                                   pos.x(), pos.y());
+    for (form::IFlagList* list : logic_->ByteBoxes())
+        if (static_cast<TListAdapter*>(list)->List() == sender())
+            form::TFormLogic::CheckListBox1MouseUp(*list, MouseButtonOf(button),
+                                                   ShiftStateOf(shift), pos.x(), pos.y());
 }

@@ -40,8 +40,10 @@ private:
     void MaskEdit1KeyDown(int& key, Qt::KeyboardModifiers shift);
     void MaskEdit1KeyPress(char32_t& key);
 
-    // The form's six lists in status byte order.
-    std::array<TCheckListBox*, status::kByteCount> byteLists() const;
+    // The list of status byte 1..6, read from the form's one table of its lists: ByteBoxes,
+    // held by the form's logic and filled by FormCreate.
+    TCheckListBox* ByteBox(int byteNumber) const;
+
     void applyFonts(int screenDpi);
     // Shows a conversion error in the message box, then gives the focus back to this window.
     void showConversionError(const std::string& message);
@@ -57,6 +59,3 @@ private:
     std::unique_ptr<TAdapters> adapters_;
     std::unique_ptr<form::TFormLogic> logic_;
 };
-
-// The one instance, created by the program's entry.
-extern TMainForm* MainForm;

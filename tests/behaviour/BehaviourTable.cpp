@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cstdio>
+#include <cstdint>
 #include <fstream>
 #include <set>
 #include <sstream>
 
-#include "StatusCodec.h"
+#include "StatusValue.h"
+#include "Utf8.h"
 
 namespace behaviour {
 namespace {
@@ -299,8 +300,8 @@ TRow ReadRow(const std::vector<std::string>& columns) {
 }
 
 std::string Hex(unsigned value) {
-    char text[3];
-    std::snprintf(text, sizeof text, "%02X", value & 0xFFu);
+    std::string text;
+    status::AppendByte(text, static_cast<std::uint8_t>(value));
     return text;
 }
 

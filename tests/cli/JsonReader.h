@@ -9,11 +9,17 @@
 #include <variant>
 #include <vector>
 
-#include "StatusCodec.h"
+#include "StatusValue.h"
+#include "Utf8.h"
 
 // A strict reader of one JSON text, so that the tests read the program's JSON back the way
 // a script would: anything a conforming reader would refuse (raw control characters, broken
 // UTF-8, bad escapes, trailing text) makes it return nothing.
+//
+// The one JSON reader of the C++ tests; json_check.py reads the real program's output with
+// Python's json on top. Like every test helper it reads hex and UTF-8 through status/ (tested
+// on its own in tests/status); only the fuzzers' oracle keeps a decoder of its own, on purpose
+// (tests/fuzz/Utf8.h).
 namespace jsontest {
 
 struct TValue;
@@ -149,40 +155,19 @@ private:
         if (text_.size() - pos_ < 4) return std::nullopt;
         std::uint32_t value = 0;
         for (int i = 0; i < 4; ++i) {
-            const char c = text_[pos_++];
-            value <<= 4;
-            if (c >= '0' && c <= '9')
-                value |= static_cast<std::uint32_t>(c - '0');
-            else if (c >= 'a' && c <= 'f')
-                value |= static_cast<std::uint32_t>(c - 'a' + 10);
-            else if (c >= 'A' && c <= 'F')
-                value |= static_cast<std::uint32_t>(c - 'A' + 10);
-            else
-                return std::nullopt;
+            const int digit = status::HexDigitValue(static_cast<unsigned char>(text_[pos_++]));
+            if (digit < 0) return std::nullopt;
+            value = value << 4 | static_cast<std::uint32_t>(digit);
         }
         return value;
     }
 
     // Raw bytes must be well-formed UTF-8 without control characters.
     bool RawChar(std::string& out) {
-        const auto byte = [this](std::size_t i) { return static_cast<unsigned char>(text_[i]); };
-        const unsigned char lead = byte(pos_);
-        if (lead < 0x20) return false;
-        std::size_t length = lead < 0x80             ? 1
-                             : (lead & 0xE0) == 0xC0 ? 2
-                             : (lead & 0xF0) == 0xE0 ? 3
-                             : (lead & 0xF8) == 0xF0 ? 4
-                                                     : 0;
-        if (length == 0 || text_.size() - pos_ < length) return false;
-        std::uint32_t c = length == 1 ? lead : lead & (0x7F >> length);
-        for (std::size_t i = 1; i < length; ++i) {
-            if ((byte(pos_ + i) & 0xC0) != 0x80) return false;
-            c = (c << 6) | (byte(pos_ + i) & 0x3F);
-        }
-        static constexpr std::uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (c < kLeast[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
-        out.append(text_.substr(pos_, length));
-        pos_ += length;
+        const status::TUtf8Char next = status::NextUtf8(text_, pos_);
+        if (next.c == status::kBrokenUtf8 || next.c < 0x20) return false;
+        out.append(text_.substr(pos_, next.length));
+        pos_ += next.length;
         return true;
     }
 
@@ -239,7 +224,7 @@ private:
                         if (!c2 || *c2 < 0xDC00 || *c2 > 0xDFFF) return std::nullopt;
                         code = 0x10000 + ((code - 0xD800) << 10) + (*c2 - 0xDC00);
                     }
-                    out += status::ToUtf8(std::u32string(1, static_cast<char32_t>(code)));
+                    status::AppendUtf8(out, static_cast<char32_t>(code));
                     break;
                 }
                 default:

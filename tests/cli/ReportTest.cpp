@@ -7,6 +7,7 @@
 #include "Fakes.h"
 #include "JsonReader.h"
 #include "Report.h"
+#include "ScanText.h"
 #include "StatusLayout.h"
 
 using namespace decode;

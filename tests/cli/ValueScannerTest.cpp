@@ -4,10 +4,12 @@
 #include <vector>
 
 #include "Report.h"
+#include "ScanText.h"
 #include "StatusValue.h"
 #include "ValueScanner.h"
 
 using namespace decode;
+using status::FormatValue;
 
 namespace {
 

@@ -13,6 +13,18 @@
 
 namespace {
 
+// QLineEdit's editing functions are not part of the field's own interface.
+template <class T>
+concept CanSetText = requires(T& edit) {
+    edit.setText(QString());
+};
+template <class T>
+concept CanUndo = requires(T& edit) {
+    edit.undo();
+};
+static_assert(CanSetText<QLineEdit> && CanUndo<QLineEdit>);
+static_assert(!CanSetText<TMaskEdit> && !CanUndo<TMaskEdit>);
+
 const QString kDigits = QStringLiteral("12 34 56 78 9A BC");
 const QString kOnes = QStringLiteral("11 11 11 11 11 11");
 const QString kMixed = QStringLiteral("A0 B1 C2 D3 E4 F5");
@@ -606,6 +618,52 @@ private slots:
         QTest::keyClick(field, Qt::Key_Escape);
         QCOMPARE(f.form->isVisible(), !escapeCloses);
         QCOMPARE(f.catcher.texts, QStringList());
+    }
+
+    // QLineEdit's own editing functions, reached past TMaskEdit (by a QLineEdit pointer or
+    // by name), change the text only as writing it as a whole through the mask does.
+    void lineEditFunctions_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<QString>("ticks");
+        QTest::addColumn<QStringList>("messages");
+
+        const QString value = QStringLiteral("0A 00 80 00 00 04");
+        const QString seven = QStringLiteral("70 00 00 00 00 00");
+        QTest::newRow("setText") << "setText"
+                                 << "[0]A 00 80 00 00 04" << value << QStringList();
+        QTest::newRow("setText by name") << "invoke setText"
+                                         << "[0]A 00 80 00 00 04" << value << QStringList();
+        QTest::newRow("insert over the selection")
+            << "insert"
+            << "[7]0 00 00 00 00 00" << seven << QStringList();
+        // The field keeps no undo history, QLineEdit's included.
+        QTest::newRow("undo after insert") << "insert undo"
+                                           << "[7]0 00 00 00 00 00" << seven << QStringList();
+        QTest::newRow("clear") << "clear"
+                               << "[_]_ __ __ __ __ __" << QStringLiteral("00 00 00 00 00 00")
+                               << failures({"  ", "  ", "  ", "  ", "  ", "  "});
+    }
+
+    void lineEditFunctions() {
+        QFETCH(QString, how);
+        QFETCH(QString, result);
+        QFETCH(QString, ticks);
+        QFETCH(QStringList, messages);
+        TFieldFixture f(QStringLiteral("00 00 00 00 00 00"));
+        QLineEdit* edit = f.field();
+        const QString value = QStringLiteral("0A 00 80 00 00 04");
+        if (how == QLatin1String("setText")) edit->setText(value);
+        if (how == QLatin1String("invoke setText"))
+            QVERIFY(QMetaObject::invokeMethod(edit, "setText", Q_ARG(QString, value)));
+        if (how.startsWith(QLatin1String("insert"))) edit->insert(QStringLiteral("7"));
+        if (how.endsWith(QLatin1String("undo"))) edit->undo();
+        if (how == QLatin1String("clear")) edit->clear();
+
+        QCOMPARE(shown(f.field()), result);
+        QCOMPARE(f.changes.count(), 1);
+        QCOMPARE(f.ticks(), ticks);
+        QTRY_COMPARE(f.catcher.texts, messages);
     }
 
     // The window's construction is silent: no change is reported, no list is ticked.

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "StatusReport.h"
+
+using namespace status;
+
+namespace {
+
+// The decoder prints the same lines; the window copies them with its field's text on top.
+TEST(ReportText, ValueWithOnlyTheSetLines) {
+    TReportText report;
+    EXPECT_EQ(report.Report({0x0A, 0x00, 0x80, 0x00, 0x00, 0x04}),
+              "0A 00 80 00 00 04\n"
+              "Байт 1. Общего назначения: 0A = 00001010\n"
+              "  бит 3: Неподключен дисплей\n"
+              "  бит 1: * Код полученной команды неверен\n"
+              "Байт 3. Общего назначения: 80 = 10000000\n"
+              "  бит 7: резерв\n"
+              "Байт 6. Фискальная память: 04 = 00000100\n"
+              "  бит 2: * Последнее фискальное закрытие завершилось с ошибкой\n");
+    EXPECT_EQ(report.Report(TStatusBytes{}),
+              "00 00 00 00 00 00\n"
+              "Ни один бит не установлен\n");
+}
+
+TEST(ReportText, FieldTextGivesTheSameReportAsItsValue) {
+    TReportText fromValue, fromField;
+    for (const TStatusBytes& bytes : {TStatusBytes{}, TStatusBytes{0x0A, 0, 0x80, 0, 0, 4},
+                                      TStatusBytes{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}}) {
+        const std::string value = FormatValue(bytes);
+        EXPECT_EQ(fromField.Report(std::u32string(value.begin(), value.end())),
+                  fromValue.Report(bytes));
+    }
+    // Lower-case digits convert; the first line keeps them as typed.
+    EXPECT_EQ(TReportText().Report(std::u32string_view(U"0a 00 00 00 00 00")),
+              "0a 00 00 00 00 00\n"
+              "Байт 1. Общего назначения: 0A = 00001010\n"
+              "  бит 3: Неподключен дисплей\n"
+              "  бит 1: * Код полученной команды неверен\n");
+}
+
+// A byte that does not convert stands as the field has it, with the message of the error
+// box in place of its lines; the other bytes are reported as usual.
+TEST(ReportText, ByteThatDoesNotConvertShowsItsTextAndTheMessage) {
+    EXPECT_EQ(TReportText().Report(std::u32string_view(U"00 G0 80 00 \u04165 00")),
+              "00 G0 80 00 \u04165 00\n"
+              "Байт 2. Общего назначения: G0\n"
+              "  '$G0' is not a valid integer value\n"
+              "Байт 3. Общего назначения: 80 = 10000000\n"
+              "  бит 7: резерв\n"
+              "Байт 5. Фискальная память: \u04165\n"
+              "  '$\u04165' is not a valid integer value\n");
+    // Nothing set among the bytes that convert is not "no bit set" while one is unknown.
+    const std::string blanks = TReportText().Report(std::u32string_view(U"00 00 00 00 00  1"));
+    EXPECT_EQ(blanks,
+              "00 00 00 00 00  1\n"
+              "Байт 6. Фискальная память:  1\n"
+              "  '$ 1' is not a valid integer value\n");
+}
+
+TEST(ReportText, AllLinesTickEveryLineOfEveryByte) {
+    TReportText report(true);
+    const std::string text = report.Report({0x81, 0, 0, 0, 0, 0});
+    EXPECT_TRUE(
+        text.starts_with("81 00 00 00 00 00\n"
+                         "Байт 1. Общего назначения: 81 = 10000001\n"
+                         "  [x] бит 7: резерв\n"
+                         "  [ ] бит 6: резерв\n"))
+        << text;
+    EXPECT_NE(text.find("Байт 6. Фискальная память: 00 = 00000000\n  [ ] бит 7: "),
+              std::string::npos);
+    EXPECT_EQ(text.find("Ни один бит"), std::string::npos);
+}
+
+TEST(ReadReportBytes, ValuesAndFailuresByteByByte) {
+    const TReportBytes bytes = ReadReportBytes(U"Ff 0");  // short: the rest reads as blanks
+    EXPECT_EQ(bytes[0].value, 0xFF);
+    EXPECT_EQ(bytes[0].message, "");
+    EXPECT_EQ(bytes[1].value, std::nullopt);
+    EXPECT_EQ(bytes[1].text, "0 ");
+    EXPECT_EQ(bytes[1].message, "'$0 ' is not a valid integer value");
+    EXPECT_EQ(bytes[5].text, "  ");
+}
+
+}  // namespace
