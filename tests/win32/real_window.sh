@@ -23,6 +23,15 @@ eventually() {
     done
     echo "$got"
 }
+# A probe's answer, asked again while it has none.
+answer() {
+    local got=""
+    for _ in $(seq 50); do
+        got=$(probe "$@" 2>/dev/null) && [ -n "$got" ] && { echo "$got"; return; }
+        sleep 0.2
+    done
+    fail "no answer to: probe $*"
+}
 expect() {  # expect WHAT EXPECTED GOT
     [ "$2" = "$3" ] || fail "$1: expected \"$2\", got \"$3\""
     echo "ok: $1: $3"
@@ -34,29 +43,31 @@ app_pid=$!
 timeout 30 xdotool search --sync --onlyvisible --name 'Состояние регистратора' >/dev/null ||
     fail "no window"
 
-expect "names" "field: Байты статуса
+names="field: Байты статуса
 list: Байт 1, Общего назначения, 8 lines, line 1 check box \"резерв\"
 list: Байт 2, Общего назначения, 8 lines, line 1 check box \"резерв\"
 list: Байт 3, Общего назначения, 8 lines, line 1 check box \"резерв\"
 list: Байт 4, Состояние переключателей, 8 lines, line 1 check box \"резерв\"
 list: Байт 5, Фискальная память, 8 lines, line 1 check box \"резерв\"
-list: Байт 6, Фискальная память, 8 lines, line 1 check box \"резерв\"" "$(probe names)"
+list: Байт 6, Фискальная память, 8 lines, line 1 check box \"резерв\""
+# A reader's first questions may meet a busy Wine: asked again until answered.
+expect "names" "$names" "$(eventually "$names" names)"
 
 # A click in the field (on its first character) and typing.
-click $(probe fieldpoint)
+click $(answer fieldpoint)
 xdotool type --delay 40 0A0080000004
 expect "typed field" "0A 00 80 00 00 04" "$(eventually "0A 00 80 00 00 04" field)"
-expect "typed ticks" "0A 00 80 00 00 04" "$(probe ticks)"
+expect "typed ticks" "0A 00 80 00 00 04" "$(eventually "0A 00 80 00 00 04" ticks)"
 
 # A click on the check box of byte 1's first line.
-click $(probe boxpoint 1 0)
+click $(answer boxpoint 1 0)
 expect "ticked field" "8A 00 80 00 00 04" "$(eventually "8A 00 80 00 00 04" field)"
-expect "ticked ticks" "8A 00 80 00 00 04" "$(probe ticks)"
+expect "ticked ticks" "8A 00 80 00 00 04" "$(eventually "8A 00 80 00 00 04" ticks)"
 
 # ZZ pasted through the clipboard at byte 1: its blanked first digit, then the pasted text,
 # each reported in a message box of its own.
 printf ZZ | xclip -selection clipboard
-click $(probe fieldpoint)
+click $(answer fieldpoint)
 xdotool key shift+Insert
 expected_boxes=("fpstatus	'\$ A' is not a valid integer value" "fpstatus	'\$ZZ' is not a valid integer value")
 for expected in "${expected_boxes[@]}"; do
@@ -75,7 +86,7 @@ for expected in "${expected_boxes[@]}"; do
     done
 done
 expect "pasted field" "ZZ 00 80 00 00 04" "$(eventually "ZZ 00 80 00 00 04" field)"
-expect "pasted ticks" "8A 00 80 00 00 04" "$(probe ticks)"
+expect "pasted ticks" "8A 00 80 00 00 04" "$(eventually "8A 00 80 00 00 04" ticks)"
 [ -z "$(probe boxes)" ] || fail "a message box too many: $(probe boxes)"
 
 # A paste writes the field as a whole: Escape closes the window.
