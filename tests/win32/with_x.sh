@@ -15,17 +15,6 @@ cleanup() {
 }
 trap cleanup EXIT INT TERM
 
-if [ -z "${WINEPREFIX:-}" ]; then
-    own_prefix=1
-    export WINEPREFIX="$work/wine"
-    export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-    /usr/lib/wine/wine64 wineboot --init >/dev/null 2>&1
-fi
-
-# Wine draws the windows' frames itself and does not wait for a window manager that is not
-# there (2 s at each window's end otherwise).
-/usr/lib/wine/wine64 reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
-
 # -displayfd picks a free display number, so that runs can go side by side.
 Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp -noreset 5>"$work/display" \
     2>"$work/xvfb.log" &
@@ -37,6 +26,18 @@ if [ ! -s "$work/display" ]; then
 fi
 DISPLAY=":$(head -n 1 "$work/display")"
 export DISPLAY
+# A Wine of its own starts on this display: a Wine server started without one keeps none.
+if [ -z "${WINEPREFIX:-}" ]; then
+    own_prefix=1
+    export WINEPREFIX="$work/wine"
+    export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    /usr/lib/wine/wine64 wineboot --init >/dev/null 2>&1
+fi
+
+# Wine draws the windows' frames itself and does not wait for a window manager that is not
+# there (2 s at each window's end otherwise).
+/usr/lib/wine/wine64 reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+
 status=0
 "$@" || status=$?
 exit $status
