@@ -60,7 +60,36 @@ Function .onInit
   ${EndIf}
 FunctionEnd
 
+; A running program's file can be neither replaced nor deleted, and Windows would not say so
+; in a silent run: the user closes the programs first, or nothing is changed.
+!macro NOT_RUNNING UN
+Function ${UN}NotRunning
+  retry:
+  ${ForEach} $1 0 1 + 1
+    ${If} $1 = 0
+      StrCpy $2 "$INSTDIR\fpstatus.exe"
+    ${Else}
+      StrCpy $2 "$INSTDIR\fpstatus-decode.exe"
+    ${EndIf}
+    ${If} ${FileExists} $2
+      ClearErrors
+      FileOpen $0 $2 a
+      ${If} ${Errors}
+        MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "Программа $2 открыта. Закройте её и \
+          нажмите «Повтор»." /SD IDCANCEL IDRETRY retry
+        SetErrorLevel 32 ; ERROR_SHARING_VIOLATION
+        Quit
+      ${EndIf}
+      FileClose $0
+    ${EndIf}
+  ${Next}
+FunctionEnd
+!macroend
+!insertmacro NOT_RUNNING ""
+!insertmacro NOT_RUNNING "un."
+
 Section
+  Call NotRunning
   SetOutPath "$INSTDIR"
   File "${STAGE}/fpstatus.exe"
   File "${STAGE}/fpstatus-decode.exe"
@@ -89,6 +118,7 @@ FunctionEnd
 ; File by file: the folder goes only when nothing else is left in it, so an installation into
 ; a folder that holds other files never takes them along.
 Section Uninstall
+  Call un.NotRunning
   Delete "${SHORTCUT}"
   Delete "$INSTDIR\fpstatus.exe"
   Delete "$INSTDIR\fpstatus-decode.exe"
