@@ -6,11 +6,9 @@
 #include <QStyledItemDelegate>
 
 #include "AccessibleCheckList.h"
+#include "FormFacts.h"
 
 namespace {
-
-// Pixels beyond the check box's width that still count as a press on the box.
-constexpr int kCheckColumnSpare = 2;
 
 // A line is exactly one line of text high, so that a list sized for its lines never scrolls.
 class TLineDelegate : public QStyledItemDelegate {
@@ -75,7 +73,7 @@ QRect TCheckListBox::checkColumn(int line) const {
     option.features |= QStyleOptionViewItem::HasCheckIndicator;
     const QRect box = style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, this);
     QRect column = option.rect;
-    column.setWidth(box.width() + kCheckColumnSpare);
+    column.setWidth(box.width() + formfacts::kCheckColumnSpare);
     return column;
 }
 

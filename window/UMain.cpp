@@ -5,16 +5,16 @@
 #include <QFontMetrics>
 #include <QScrollBar>
 #include <QShortcut>
-#include <stdexcept>
 #include <string>
 
 #include "Anchors.h"
 #include "CheckListBox.h"
 #include "ClassicStyle.h"
+#include "FormFacts.h"
+#include "FormLogic.h"
 #include "FormScaling.h"
 #include "MaskEdit.h"
 #include "MessageBox.h"
-#include "StatusCodec.h"
 #include "WindowPlacement.h"
 #include "ui_UMain.h"
 
@@ -22,19 +22,18 @@ TMainForm* MainForm = nullptr;
 
 namespace {
 
-// Fonts by their Windows names first, then Debian fonts with the same line height; the
-// condensed face keeps the longest line texts inside their lists.
-const QStringList kWindowFontFamilies{QStringLiteral("MS Sans Serif"),
-                                      QStringLiteral("DejaVu Sans Condensed"),
-                                      QStringLiteral("DejaVu Sans")};
-constexpr int kWindowFontHeight = 11;  // character height in pixels: 8 pt at 96 DPI
-const QStringList kFieldFontFamilies{QStringLiteral("Courier New"),
-                                     QStringLiteral("Liberation Mono")};
-constexpr int kFieldFontHeight = 15;  // 11 pt at 96 DPI
-constexpr int kScrollStep = 8;        // pixels per click on a scroll bar arrow
-// Where the window opens when the screen has room for it there; a form description gives a
-// top-level widget only its size.
-constexpr QPoint kDesignedPosition{338, 205};
+QString FromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The designed face first, then its fallbacks.
+template <std::size_t N>
+QStringList FamiliesOf(const formfacts::TFontFact& font,
+                       const std::array<std::string_view, N>& fallbacks) {
+    QStringList families{FromUtf8(font.name)};
+    for (const std::string_view fallback : fallbacks) families << FromUtf8(fallback);
+    return families;
+}
 
 // Only the families this system has: asking for one it lacks costs a search of all fonts for
 // a substitute, and the next family in the list is taken anyway. (QFontDatabase::hasFamily
@@ -51,15 +50,118 @@ QFont FontOf(const QStringList& families, int pixelHeight) {
     return font;
 }
 
+// The Windows virtual-key code of a Qt key, which the form's logic takes; 0 for a key that
+// has none (such a key never reaches the handler, as Qt's codes of punctuation would be read
+// as other keys there).
+int VirtualKeyOf(int key) {
+    if ((key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z))
+        return key;  // the same codes in both
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return 0x70 + (key - Qt::Key_F1);
+    switch (key) {
+        case Qt::Key_Backspace:
+            return form::kVkBack;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            return 0x09;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return 0x0D;
+        case Qt::Key_Escape:
+            return 0x1B;
+        case Qt::Key_Space:
+            return 0x20;
+        case Qt::Key_PageUp:
+            return 0x21;
+        case Qt::Key_PageDown:
+            return 0x22;
+        case Qt::Key_End:
+            return 0x23;
+        case Qt::Key_Home:
+            return 0x24;
+        case Qt::Key_Left:
+            return 0x25;
+        case Qt::Key_Up:
+            return 0x26;
+        case Qt::Key_Right:
+            return 0x27;
+        case Qt::Key_Down:
+            return 0x28;
+        case Qt::Key_Insert:
+            return 0x2D;
+        case Qt::Key_Delete:
+            return form::kVkDelete;
+        default:
+            return 0;
+    }
+}
+
+form::TShiftState ShiftStateOf(Qt::KeyboardModifiers modifiers) {
+    form::TShiftState shift = 0;
+    if (modifiers & Qt::ShiftModifier) shift |= form::ssShift;
+    if (modifiers & Qt::AltModifier) shift |= form::ssAlt;
+    if (modifiers & Qt::ControlModifier) shift |= form::ssCtrl;
+    return shift;
+}
+
+form::TMouseButton MouseButtonOf(Qt::MouseButton button) {
+    switch (button) {
+        case Qt::RightButton:
+            return form::TMouseButton::mbRight;
+        case Qt::MiddleButton:
+            return form::TMouseButton::mbMiddle;
+        default:
+            return form::TMouseButton::mbLeft;
+    }
+}
+
+class TFieldAdapter final : public form::IStatusField {
+public:
+    explicit TFieldAdapter(TMaskEdit& edit) : edit_(edit) {}
+    std::u32string PlainText() const override { return edit_.plainText().toStdU32String(); }
+    void SetEditText(std::u32string_view text) override {
+        edit_.setEditText(QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size())));
+    }
+
+private:
+    TMaskEdit& edit_;
+};
+
+class TListAdapter final : public form::IFlagList {
+public:
+    explicit TListAdapter(TCheckListBox* list = nullptr) : list_(list) {}
+    TCheckListBox* List() const { return list_; }
+    int Count() const override { return list_->count(); }
+    bool Checked(int line) const override { return list_->checked(line); }
+    void SetChecked(int line, bool checked) override { list_->setChecked(line, checked); }
+    // The selection and the current line both go.
+    void ClearSelection() override { list_->selectionModel()->clear(); }
+
+private:
+    TCheckListBox* list_;
+};
+
 }  // namespace
+
+struct TMainForm::TAdapters {
+    TFieldAdapter field;
+    std::array<TListAdapter, status::kByteCount> lists;
+};
 
 TMainForm::TMainForm(QWidget* parent, int screenDpi)
     : QWidget(parent), ui(std::make_unique<Ui::TMainForm>()) {
     const int dpi = screenDpi > 0 ? screenDpi : logicalDpiY();
     // The window's font comes before its controls, so that each is created in it instead of
     // being laid out in the default font first and again after a change.
-    setFont(FontOf(kWindowFontFamilies, formscaling::ScaledFontHeight(kWindowFontHeight, dpi)));
+    setFont(FontOf(FamiliesOf(formfacts::kWindowFont, formfacts::kWindowFontFallbacks),
+                   formscaling::ScaledFontHeight(formfacts::kWindowFont.PixelSize(), dpi)));
     ui->setupUi(this);
+    const auto lists = byteLists();
+    adapters_ = std::make_unique<TAdapters>(
+        TAdapters{TFieldAdapter(*ui->MaskEdit1),
+                  {TListAdapter(lists[0]), TListAdapter(lists[1]), TListAdapter(lists[2]),
+                   TListAdapter(lists[3]), TListAdapter(lists[4]), TListAdapter(lists[5])}});
+    logic_ = std::make_unique<form::TFormLogic>(
+        adapters_->field, [this](const std::string& message) { showConversionError(message); });
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
 
@@ -67,7 +169,7 @@ TMainForm::TMainForm(QWidget* parent, int screenDpi)
     classic->setParent(this);
     QScrollBar* scrollBar = ui->ScrollBox1->verticalScrollBar();
     scrollBar->setStyle(classic);
-    scrollBar->setSingleStep(kScrollStep);
+    scrollBar->setSingleStep(formfacts::kScrollStep);
     for (TCheckListBox* list : byteLists()) {
         list->setStyle(classic);
         list->installEventFilter(this);
@@ -76,7 +178,8 @@ TMainForm::TMainForm(QWidget* parent, int screenDpi)
     fillLists();
     describeLists();
     applyFonts(dpi);
-    move(placement::OnScreen(*this, kDesignedPosition));  // with the window's final size
+    // With the window's final size.
+    move(placement::OnScreen(*this, QPoint(formfacts::kDesignedLeft, formfacts::kDesignedTop)));
     ui->Label2->adjustSize();  // a label is as wide as its caption in whatever font it got
     new TAnchors(this);
     // Only now, with the anchors taken from the designed sizes, do the scroll box's contents
@@ -134,8 +237,8 @@ void TMainForm::describeLists() {
 
 void TMainForm::applyFonts(int screenDpi) {
     using namespace formscaling;
-    ui->MaskEdit1->setFont(
-        FontOf(kFieldFontFamilies, ScaledFontHeight(kFieldFontHeight, screenDpi)));
+    ui->MaskEdit1->setFont(FontOf(FamiliesOf(formfacts::kFieldFont, formfacts::kFieldFontFallbacks),
+                                  ScaledFontHeight(formfacts::kFieldFont.PixelSize(), screenDpi)));
 
     const TGeometryScale scale = GeometryScale(fontMetrics().height());
     if (scale.IsIdentity()) return;
@@ -159,62 +262,43 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-status::TMessageReceiver TMainForm::conversionErrors() {
-    return
-        [this](const std::string& message) { ShowMessage(QString::fromStdString(message), this); };
+void TMainForm::showConversionError(const std::string& message) {
+    ShowMessage(QString::fromStdString(message), this);
 }
 
 void TMainForm::FormCreate() {
-    ByteBoxes = byteLists();
-}
-
-TCheckListBox* TMainForm::ByteBox(int byteNumber, int line) const {
-    // The codec asks only for bytes 1..6 and lines 0..7, which every list has; the check stays
-    // so that a wrong index is reported like any other conversion error, never read past.
-    if (byteNumber < 1 || byteNumber > status::kByteCount)
-        throw std::out_of_range("Byte index out of bounds (" + std::to_string(byteNumber) + ")");
-    TCheckListBox* list = ByteBoxes[static_cast<std::size_t>(byteNumber - 1)];
-    if (!list || line < 0 || line >= list->count())
-        throw std::out_of_range("List index out of bounds (" + std::to_string(line) + ")");
-    return list;
-}
-
-bool TMainForm::Checked(int byteNumber, int line) const {
-    return ByteBox(byteNumber, line)->checked(line);
-}
-
-void TMainForm::SetChecked(int byteNumber, int line, bool checked) {
-    ByteBox(byteNumber, line)->setChecked(line, checked);
+    auto& lists = adapters_->lists;
+    logic_->FormCreate({&lists[0], &lists[1], &lists[2], &lists[3], &lists[4], &lists[5]});
 }
 
 void TMainForm::Button1Click() {
     close();
 }
 
-void TMainForm::MaskEdit1KeyDown(int& key, Qt::KeyboardModifiers) {
-    // The template has no position to delete: refuse the deleting keys whatever the modifiers.
-    if (key == Qt::Key_Backspace || key == Qt::Key_Delete) key = 0;
+void TMainForm::MaskEdit1KeyDown(int& key, Qt::KeyboardModifiers shift) {
+    int virtualKey = VirtualKeyOf(key);
+    if (virtualKey == 0) return;
+    form::TFormLogic::MaskEdit1KeyDown(virtualKey, ShiftStateOf(shift));
+    if (virtualKey == 0) key = 0;
 }
 
 void TMainForm::MaskEdit1KeyPress(char32_t& key) {
-    if (key >= U'a' && key <= U'z') key = key - U'a' + U'A';
-    const bool hexDigit = (key >= U'0' && key <= U'9') || (key >= U'A' && key <= U'F');
-    if (!hexDigit) key = U'0';
+    form::TFormLogic::MaskEdit1KeyPress(key);
 }
 
 void TMainForm::MaskEdit1Change() {
-    status::ReadStatusText(ui->MaskEdit1->plainText().toStdU32String(), *this, conversionErrors());
+    logic_->MaskEdit1Change();
 }
 
 void TMainForm::CheckListBox1ClickCheck() {
-    const std::u32string text = status::WriteStatusText(*this, conversionErrors());
-    ui->MaskEdit1->setEditText(QString::fromStdU32String(text));
+    logic_->CheckListBox1ClickCheck();
 }
 
-void TMainForm::CheckListBox1MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, QPoint) {
-    // Only the list of byte 1 has this handler (see the constructor): the window has always
-    // behaved so, and users of lists 2 to 6 rely on Space toggling the line last clicked.
-    // No line of this list stays highlighted after a click: the selection and the current
-    // line both go, so the next arrow key starts from the top.
-    if (auto* list = qobject_cast<QAbstractItemView*>(sender())) list->selectionModel()->clear();
+void TMainForm::CheckListBox1MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift,
+                                     QPoint pos) {
+    // Only the list of byte 1 is connected (see the constructor).
+    for (TListAdapter& list : adapters_->lists)
+        if (list.List() == sender())
+            form::TFormLogic::CheckListBox1MouseUp(list, MouseButtonOf(button), ShiftStateOf(shift),
+                                                   pos.x(), pos.y());
 }

@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <string>
 
 #include "StatusCodec.h"
 
@@ -11,11 +12,16 @@ class TCheckListBox;
 namespace Ui {
 class TMainForm;
 }
+namespace form {
+class TFormLogic;
+}
 
 // The program's one window: the six status bytes as text in MaskEdit1 and as ticked lines
 // in six check lists, kept in step in both directions. The controls live in the generated
 // form `ui` (ui->MaskEdit1, ui->CheckListBox4, ...), so this header needs no generated code.
-class TMainForm : public QWidget, private status::IStatusFlags {
+// What the handlers do is the form's logic (form/FormLogic.h), shared with the Win32 window:
+// the slots here only forward to it.
+class TMainForm : public QWidget {
     Q_OBJECT
 
 public:
@@ -34,16 +40,11 @@ private:
     void MaskEdit1KeyDown(int& key, Qt::KeyboardModifiers shift);
     void MaskEdit1KeyPress(char32_t& key);
 
-    // The codec reaches the lists through ByteBoxes, line by line.
-    bool Checked(int byteNumber, int line) const override;
-    void SetChecked(int byteNumber, int line, bool checked) override;
-    TCheckListBox* ByteBox(int byteNumber, int line) const;
-
     // The form's six lists in status byte order.
     std::array<TCheckListBox*, status::kByteCount> byteLists() const;
     void applyFonts(int screenDpi);
     // Shows a conversion error in the message box, then gives the focus back to this window.
-    status::TMessageReceiver conversionErrors();
+    void showConversionError(const std::string& message);
     void fillLists();
     // Names each list after its byte and heading, and describes each line by its bit, for
     // screen readers.
@@ -51,8 +52,10 @@ private:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     std::unique_ptr<Ui::TMainForm> ui;
-    // The list of status byte n is ByteBoxes[n - 1].
-    std::array<TCheckListBox*, status::kByteCount> ByteBoxes{};
+    // The field and the six lists as the form's logic sees them.
+    struct TAdapters;
+    std::unique_ptr<TAdapters> adapters_;
+    std::unique_ptr<form::TFormLogic> logic_;
 };
 
 // The one instance, created by the program's entry.

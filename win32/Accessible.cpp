@@ -1,0 +1,246 @@
+#include "Accessible.h"
+
+#include <oleacc.h>
+
+#include <string>
+
+#include "CheckListBox.h"
+
+namespace accessible {
+namespace {
+
+BSTR Bstr(const std::wstring& text) {
+    return SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+}
+
+bool IsSelf(const VARIANT& child) {
+    return child.vt == VT_I4 && child.lVal == CHILDID_SELF;
+}
+
+// Passes every question to the platform's proxy of the control; the subclasses answer the
+// ones the proxy gets wrong.
+class TProxy : public IAccessible {
+public:
+    TProxy(HWND control, IAccessible* standard) : control_(control), standard_(standard) {}
+    virtual ~TProxy() { standard_->Release(); }
+
+    // IUnknown
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+        if (!object) return E_POINTER;
+        if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IAccessible) {
+            *object = static_cast<IAccessible*>(this);
+            AddRef();
+            return S_OK;
+        }
+        // Other interfaces of the proxy (IEnumVARIANT, IOleWindow) answer for the same control.
+        return standard_->QueryInterface(iid, object);
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return InterlockedIncrement(&references_); }
+    ULONG STDMETHODCALLTYPE Release() override {
+        const ULONG left = InterlockedDecrement(&references_);
+        if (left == 0) delete this;
+        return left;
+    }
+
+    // IDispatch: readers use the IAccessible methods themselves.
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
+        return standard_->GetTypeInfoCount(count);
+    }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID lcid, ITypeInfo** info) override {
+        return standard_->GetTypeInfo(index, lcid, info);
+    }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID lcid,
+                                            DISPID* ids) override {
+        return standard_->GetIDsOfNames(iid, names, count, lcid, ids);
+    }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags,
+                                     DISPPARAMS* params, VARIANT* result, EXCEPINFO* exception,
+                                     UINT* argError) override {
+        return standard_->Invoke(id, iid, lcid, flags, params, result, exception, argError);
+    }
+
+    // IAccessible
+    HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override {
+        return standard_->get_accParent(parent);
+    }
+    HRESULT STDMETHODCALLTYPE get_accChildCount(long* count) override {
+        return standard_->get_accChildCount(count);
+    }
+    HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** dispatch) override {
+        return standard_->get_accChild(child, dispatch);
+    }
+    HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
+        return standard_->get_accName(child, name);
+    }
+    HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override {
+        return standard_->get_accValue(child, value);
+    }
+    HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* description) override {
+        return standard_->get_accDescription(child, description);
+    }
+    HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
+        return standard_->get_accRole(child, role);
+    }
+    HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
+        return standard_->get_accState(child, state);
+    }
+    HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* help) override {
+        return standard_->get_accHelp(child, help);
+    }
+    HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* file, VARIANT child, long* topic) override {
+        return standard_->get_accHelpTopic(file, child, topic);
+    }
+    HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT child, BSTR* shortcut) override {
+        return standard_->get_accKeyboardShortcut(child, shortcut);
+    }
+    HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* child) override {
+        return standard_->get_accFocus(child);
+    }
+    HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* children) override {
+        return standard_->get_accSelection(children);
+    }
+    HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override {
+        return standard_->get_accDefaultAction(child, action);
+    }
+    HRESULT STDMETHODCALLTYPE accSelect(long flags, VARIANT child) override {
+        return standard_->accSelect(flags, child);
+    }
+    HRESULT STDMETHODCALLTYPE accLocation(long* left, long* top, long* width, long* height,
+                                          VARIANT child) override {
+        return standard_->accLocation(left, top, width, height, child);
+    }
+    HRESULT STDMETHODCALLTYPE accNavigate(long direction, VARIANT start, VARIANT* end) override {
+        return standard_->accNavigate(direction, start, end);
+    }
+    HRESULT STDMETHODCALLTYPE accHitTest(long left, long top, VARIANT* child) override {
+        return standard_->accHitTest(left, top, child);
+    }
+    HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override {
+        return standard_->accDoDefaultAction(child);
+    }
+    HRESULT STDMETHODCALLTYPE put_accName(VARIANT child, BSTR name) override {
+        return standard_->put_accName(child, name);
+    }
+    HRESULT STDMETHODCALLTYPE put_accValue(VARIANT child, BSTR value) override {
+        return standard_->put_accValue(child, value);
+    }
+
+protected:
+    HWND control_;
+    IAccessible* standard_;
+
+private:
+    LONG references_ = 1;
+};
+
+class TNamedProxy final : public TProxy {
+public:
+    TNamedProxy(HWND control, IAccessible* standard, std::wstring name)
+        : TProxy(control, standard), name_(std::move(name)) {}
+    HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
+        if (!name) return E_POINTER;
+        if (!IsSelf(child)) return TProxy::get_accName(child, name);
+        *name = Bstr(name_);
+        return S_OK;
+    }
+
+private:
+    std::wstring name_;
+};
+
+class TCheckListProxy final : public TProxy {
+public:
+    using TProxy::TProxy;
+
+    HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
+        if (!name) return E_POINTER;
+        TCheckListBox* list = List();
+        if (!list) return E_FAIL;
+        if (IsSelf(child)) {
+            *name = Bstr(list->AccessibleName());
+            return S_OK;
+        }
+        const int line = Line(child);
+        if (line < 0) return E_INVALIDARG;
+        *name = Bstr(list->LineText(line));
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* description) override {
+        if (!description) return E_POINTER;
+        const int line = Line(child);
+        if (line < 0) return TProxy::get_accDescription(child, description);
+        // Line 0 is bit 7.
+        *description = Bstr(L"\u0431\u0438\u0442 " + std::to_wstring(List()->Count() - 1 - line));
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
+        if (!role) return E_POINTER;
+        if (Line(child) < 0) return TProxy::get_accRole(child, role);
+        VariantInit(role);
+        role->vt = VT_I4;
+        role->lVal = ROLE_SYSTEM_CHECKBUTTON;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
+        const HRESULT result = TProxy::get_accState(child, state);
+        const int line = Line(child);
+        if (FAILED(result) || line < 0 || state->vt != VT_I4) return result;
+        if (List()->Checked(line))
+            state->lVal |= STATE_SYSTEM_CHECKED;
+        else
+            state->lVal &= ~STATE_SYSTEM_CHECKED;
+        return result;
+    }
+    HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override {
+        if (!action) return E_POINTER;
+        const int line = Line(child);
+        if (line < 0) return TProxy::get_accDefaultAction(child, action);
+        // "Check" / "Uncheck", as the window's own texts, in Russian.
+        *action = Bstr(List()->Checked(line)
+                           ? L"\u0421\u043D\u044F\u0442\u044C"
+                           : L"\u0423\u0441\u0442\u0430\u043D\u043E\u0432\u0438\u0442\u044C");
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override {
+        const int line = Line(child);
+        if (line < 0) return TProxy::accDoDefaultAction(child);
+        List()->Toggle(line);
+        return S_OK;
+    }
+
+private:
+    TCheckListBox* List() const { return TCheckListBox::FromHandle(control_); }
+    // The line of a child id, or -1 for the list itself or an id it does not have.
+    int Line(const VARIANT& child) const {
+        TCheckListBox* list = List();
+        if (!list || child.vt != VT_I4 || child.lVal < 1 || child.lVal > list->Count()) return -1;
+        return child.lVal - 1;
+    }
+};
+
+template <class TMake>
+LRESULT Answer(HWND control, WPARAM wParam, TMake make) {
+    IAccessible* standard = nullptr;
+    if (FAILED(CreateStdAccessibleObject(control, OBJID_CLIENT, IID_IAccessible,
+                                         reinterpret_cast<void**>(&standard))) ||
+        !standard)
+        return 0;
+    IAccessible* proxy = make(standard);
+    const LRESULT result = LresultFromObject(IID_IAccessible, wParam, proxy);
+    proxy->Release();
+    return result;
+}
+
+}  // namespace
+
+LRESULT NamedClient(HWND control, WPARAM wParam, const std::wstring& name) {
+    return Answer(control, wParam,
+                  [&](IAccessible* standard) { return new TNamedProxy(control, standard, name); });
+}
+
+LRESULT CheckListClient(HWND list, WPARAM wParam) {
+    return Answer(list, wParam,
+                  [&](IAccessible* standard) { return new TCheckListProxy(list, standard); });
+}
+
+}  // namespace accessible

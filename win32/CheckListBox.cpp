@@ -1,0 +1,244 @@
+// The system's bitmaps (OBM_CHECKBOXES) are declared only on request.
+#define OEMRESOURCE
+
+#include "CheckListBox.h"
+
+#include <commctrl.h>
+#include <uxtheme.h>
+#include <vssym32.h>
+#include <windowsx.h>
+
+#include "Accessible.h"
+#include "MaskEdit.h"
+#include "Win32Text.h"
+
+namespace {
+
+constexpr UINT_PTR kSubclassId = 1;
+constexpr wchar_t kSelfProperty[] = L"TCheckListBox";
+
+// The state of a check box as a screen reader hears of it: line n is child n + 1.
+void AnnounceState(HWND list, int line) {
+    NotifyWinEvent(EVENT_OBJECT_STATECHANGE, list, OBJID_CLIENT, line + 1);
+}
+
+}  // namespace
+
+TCheckListBox::TCheckListBox(HWND parent) {
+    handle_ = CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTBOXW, L"",
+                              WS_CHILD | WS_VISIBLE | WS_TABSTOP | LBS_NOTIFY | LBS_OWNERDRAWFIXED |
+                                  LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT,
+                              0, 0, 0, 0, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+    SetPropW(handle_, kSelfProperty, this);
+    SetWindowSubclass(handle_, &TCheckListBox::Proc, kSubclassId,
+                      reinterpret_cast<DWORD_PTR>(this));
+}
+
+TCheckListBox::~TCheckListBox() {
+    if (IsWindow(handle_)) {
+        RemoveWindowSubclass(handle_, &TCheckListBox::Proc, kSubclassId);
+        RemovePropW(handle_, kSelfProperty);
+    }
+}
+
+TCheckListBox* TCheckListBox::FromHandle(HWND window) {
+    return static_cast<TCheckListBox*>(GetPropW(window, kSelfProperty));
+}
+
+void TCheckListBox::SetLines(const std::vector<std::wstring>& texts) {
+    SendMessageW(handle_, LB_RESETCONTENT, 0, 0);
+    for (const std::wstring& text : texts)
+        SendMessageW(handle_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+void TCheckListBox::SetLineHeight(int height) {
+    SendMessageW(handle_, LB_SETITEMHEIGHT, 0, height);
+}
+
+int TCheckListBox::CheckBoxSize() const {
+    const UINT dpi = GetDpiForWindow(handle_);
+    if (HTHEME theme = OpenThemeData(handle_, L"BUTTON")) {
+        SIZE size{};
+        const bool known = SUCCEEDED(GetThemePartSize(
+            theme, nullptr, BP_CHECKBOX, CBS_UNCHECKEDNORMAL, nullptr, TS_DRAW, &size));
+        CloseThemeData(theme);
+        if (known && size.cx > 0) return MulDiv(size.cx, int(dpi), int(GetDpiForSystem()));
+    }
+    // The classic check box: one of the four states in the system's check box bitmap.
+    int side = 13;
+    if (HBITMAP boxes = LoadBitmapW(nullptr, MAKEINTRESOURCEW(OBM_CHECKBOXES))) {
+        BITMAP bitmap{};
+        if (GetObjectW(boxes, sizeof bitmap, &bitmap)) side = bitmap.bmWidth / 4;
+        DeleteObject(boxes);
+    }
+    return MulDiv(side, int(dpi), USER_DEFAULT_SCREEN_DPI);
+}
+
+std::wstring TCheckListBox::LineText(int line) const {
+    const LRESULT length = SendMessageW(handle_, LB_GETTEXTLEN, WPARAM(line), 0);
+    if (length == LB_ERR) return {};
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    SendMessageW(handle_, LB_GETTEXT, WPARAM(line), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<std::size_t>(length));
+    return text;
+}
+
+int TCheckListBox::Count() const {
+    return static_cast<int>(SendMessageW(handle_, LB_GETCOUNT, 0, 0));
+}
+
+bool TCheckListBox::Checked(int line) const {
+    const LRESULT data = SendMessageW(handle_, LB_GETITEMDATA, WPARAM(line), 0);
+    return data != LB_ERR && data != 0;
+}
+
+void TCheckListBox::SetChecked(int line, bool checked) {
+    if (line < 0 || line >= Count() || Checked(line) == checked) return;
+    SendMessageW(handle_, LB_SETITEMDATA, WPARAM(line), checked ? 1 : 0);
+    RECT rect{};
+    if (SendMessageW(handle_, LB_GETITEMRECT, WPARAM(line), reinterpret_cast<LPARAM>(&rect)) !=
+        LB_ERR)
+        InvalidateRect(handle_, &rect, FALSE);
+    AnnounceState(handle_, line);
+}
+
+void TCheckListBox::ClearSelection() {
+    SendMessageW(handle_, LB_SETCURSEL, WPARAM(-1), 0);
+}
+
+void TCheckListBox::Toggle(int line) {
+    SetChecked(line, !Checked(line));
+    if (onClickCheck_) onClickCheck_();
+}
+
+int TCheckListBox::CheckColumnLineAt(LPARAM point) const {
+    const LRESULT hit = SendMessageW(handle_, LB_ITEMFROMPOINT, 0, point);
+    if (HIWORD(hit) != 0) return -1;  // below the last line
+    const int line = LOWORD(hit);
+    const int x = GET_X_LPARAM(point);
+    return x >= 0 && x < CheckColumnWidth() ? line : -1;
+}
+
+void TCheckListBox::DrawItem(const DRAWITEMSTRUCT& item) const {
+    if (item.itemID == UINT(-1)) return;
+    const HDC dc = item.hDC;
+    const bool selected = item.itemState & ODS_SELECTED;
+    RECT box = item.rcItem;
+    box.right = box.left + CheckColumnWidth();
+    FillRect(dc, &box, GetSysColorBrush(COLOR_WINDOW));
+    RECT textRect = item.rcItem;
+    textRect.left = box.right;
+    FillRect(dc, &textRect, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+
+    const int side = CheckBoxSize();
+    RECT check{box.left, item.rcItem.top + (item.rcItem.bottom - item.rcItem.top - side) / 2, 0, 0};
+    check.right = check.left + side;
+    check.bottom = check.top + side;
+    const bool ticked = Checked(static_cast<int>(item.itemID));
+    bool drawn = false;
+    if (HTHEME theme = OpenThemeData(handle_, L"BUTTON")) {
+        drawn = SUCCEEDED(DrawThemeBackground(theme, dc, BP_CHECKBOX,
+                                              ticked ? CBS_CHECKEDNORMAL : CBS_UNCHECKEDNORMAL,
+                                              &check, nullptr));
+        CloseThemeData(theme);
+    }
+    if (!drawn)
+        DrawFrameControl(dc, &check, DFC_BUTTON, DFCS_BUTTONCHECK | (ticked ? DFCS_CHECKED : 0));
+
+    const std::wstring text = LineText(static_cast<int>(item.itemID));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+    RECT label = textRect;
+    label.left += 2;
+    DrawTextW(dc, text.c_str(), int(text.size()), &label,
+              DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_LEFT);
+    if ((item.itemState & ODS_FOCUS) && !(item.itemState & ODS_NOFOCUSRECT))
+        DrawFocusRect(dc, &textRect);
+}
+
+LRESULT CALLBACK TCheckListBox::Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                     UINT_PTR, DWORD_PTR data) {
+    auto* self = reinterpret_cast<TCheckListBox*>(data);
+    if (message == WM_NCDESTROY) {
+        RemoveWindowSubclass(window, &TCheckListBox::Proc, kSubclassId);
+        RemovePropW(window, kSelfProperty);
+        self->handle_ = nullptr;
+        return DefSubclassProc(window, message, wParam, lParam);
+    }
+    return self->Handle(message, wParam, lParam);
+}
+
+LRESULT TCheckListBox::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK: {
+            // The second press of a double click toggles the box again, as a single press would.
+            const int line = CheckColumnLineAt(lParam);
+            const LRESULT result = DefSubclassProc(handle_, message, wParam, lParam);
+            if (line >= 0) Toggle(line);
+            return result;
+        }
+        case WM_LBUTTONUP:
+        case WM_RBUTTONUP:
+        case WM_MBUTTONUP: {
+            const LRESULT result = DefSubclassProc(handle_, message, wParam, lParam);
+            if (onMouseUp_) {
+                const form::TMouseButton button =
+                    message == WM_LBUTTONUP   ? form::TMouseButton::mbLeft
+                    : message == WM_RBUTTONUP ? form::TMouseButton::mbRight
+                                              : form::TMouseButton::mbMiddle;
+                onMouseUp_(*this, button, win32::ShiftState(), GET_X_LPARAM(lParam),
+                           GET_Y_LPARAM(lParam));
+            }
+            return result;
+        }
+        case WM_KEYDOWN:
+            if (onFormKey_ && onFormKey_(handle_, wParam)) {
+                DropTranslatedCharacter(handle_);
+                return 0;
+            }
+            if (wParam == VK_SPACE) {
+                // Only a selected line toggles; Space never selects the current line itself.
+                const LRESULT selected = SendMessageW(handle_, LB_GETCURSEL, 0, 0);
+                if (selected != LB_ERR) Toggle(static_cast<int>(selected));
+                DropTranslatedCharacter(handle_);
+                return 0;
+            }
+            switch (wParam) {
+                case VK_UP:
+                case VK_DOWN:
+                case VK_PRIOR:
+                case VK_NEXT:
+                case VK_HOME:
+                case VK_END:
+                    // With no line selected (at the start, or after list 1's mouse-up), a
+                    // caret key starts from the top line.
+                    if (SendMessageW(handle_, LB_GETCURSEL, 0, 0) == LB_ERR && Count() > 0) {
+                        SendMessageW(handle_, LB_SETCURSEL, 0, 0);
+                        SendMessageW(GetParent(handle_), WM_COMMAND,
+                                     MAKEWPARAM(GetDlgCtrlID(handle_), LBN_SELCHANGE),
+                                     reinterpret_cast<LPARAM>(handle_));
+                        return 0;
+                    }
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case WM_SETFOCUS: {
+            const LRESULT result = DefSubclassProc(handle_, message, wParam, lParam);
+            if (onFocus_) onFocus_();
+            return result;
+        }
+        case WM_MOUSEWHEEL:
+            if (wheelTarget_) return SendMessageW(wheelTarget_, message, wParam, lParam);
+            break;
+        case WM_GETOBJECT:
+            if (static_cast<LONG>(lParam) == static_cast<LONG>(OBJID_CLIENT))
+                return accessible::CheckListClient(handle_, wParam);
+            break;
+        default:
+            break;
+    }
+    return DefSubclassProc(handle_, message, wParam, lParam);
+}

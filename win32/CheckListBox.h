@@ -1,0 +1,74 @@
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "FormControls.h"
+
+// A check list: the platform's LISTBOX, owner-drawn, each line with a check box that only the
+// user toggles: a press of the left button in the line's check-box column (the system's check
+// box width plus 2 pixels) or Space on the selected line toggles it and raises the click-check
+// hook; setting a state from code raises nothing. A press on a line's text only selects it.
+// Screen readers see each line as a check box with its state (WM_GETOBJECT).
+class TCheckListBox : public form::IFlagList {
+public:
+    using TMouseUpHook = std::function<void(TCheckListBox& sender, form::TMouseButton,
+                                            form::TShiftState, int x, int y)>;
+    using TFormKeyHook = std::function<bool(HWND from, WPARAM key)>;
+
+    explicit TCheckListBox(HWND parent);
+    ~TCheckListBox() override;
+    TCheckListBox(const TCheckListBox&) = delete;
+    TCheckListBox& operator=(const TCheckListBox&) = delete;
+
+    HWND Handle() const { return handle_; }
+    void SetLines(const std::vector<std::wstring>& texts);  // all unticked
+    // Each line's height; the owner sets it from the list's font.
+    void SetLineHeight(int height);
+    // The check box's side for the list's pixels per inch.
+    int CheckBoxSize() const;
+    // The part of a line, from its left edge, in which a press toggles the check box.
+    int CheckColumnWidth() const { return CheckBoxSize() + kCheckColumnSpare; }
+
+    void SetAccessibleName(std::wstring name) { accessibleName_ = std::move(name); }
+    const std::wstring& AccessibleName() const { return accessibleName_; }
+    std::wstring LineText(int line) const;
+    // The user's toggle, as a click in the box or Space does (also a screen reader's action).
+    void Toggle(int line);
+
+    void SetOnClickCheck(std::function<void()> hook) { onClickCheck_ = std::move(hook); }
+    void SetOnMouseUp(TMouseUpHook hook) { onMouseUp_ = std::move(hook); }
+    void SetOnFormKey(TFormKeyHook hook) { onFormKey_ = std::move(hook); }
+    void SetOnFocus(std::function<void()> hook) { onFocus_ = std::move(hook); }
+    // Where the lines' turning of the mouse wheel goes: the lists never scroll themselves.
+    void SetWheelTarget(HWND target) { wheelTarget_ = target; }
+
+    // form::IFlagList
+    int Count() const override;
+    bool Checked(int line) const override;
+    void SetChecked(int line, bool checked) override;
+    void ClearSelection() override;
+
+    // Draws one line; the list's parent passes its WM_DRAWITEM here.
+    void DrawItem(const DRAWITEMSTRUCT& item) const;
+
+    // From the list's window, for its parent and the screen-reader interface.
+    static TCheckListBox* FromHandle(HWND window);
+
+private:
+    static constexpr int kCheckColumnSpare = 2;
+    static LRESULT CALLBACK Proc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    int CheckColumnLineAt(LPARAM point) const;  // -1 outside the column
+
+    HWND handle_ = nullptr;
+    std::wstring accessibleName_;
+    std::function<void()> onClickCheck_;
+    TMouseUpHook onMouseUp_;
+    TFormKeyHook onFormKey_;
+    std::function<void()> onFocus_;
+    HWND wheelTarget_ = nullptr;
+};
