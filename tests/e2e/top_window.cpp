@@ -5,8 +5,10 @@
 //   top_window close EXE MS     closes that window as the user would, waits up to MS ms for
 //                               the process to end; prints its exit code
 //   top_window shortcut LNK     prints the program a shortcut starts
+//   top_window icons FILE       prints how many icons FILE holds, as Explorer counts them
 // Output is UTF-8, one line. Exit status 0 when found, 1 when not, 2 on wrong use.
 #include <objidl.h>
+#include <shellapi.h>
 #include <shlobj.h>
 #include <windows.h>
 
@@ -148,6 +150,11 @@ int Target(const std::wstring& link) {
     return status;
 }
 
+int Icons(const std::wstring& file) {
+    Print(std::to_wstring(ExtractIconExW(file.c_str(), -1, nullptr, nullptr, 0)));
+    return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -161,6 +168,9 @@ int wmain(int argc, wchar_t** argv) {
     if (command == L"shortcut" && argc == 3) {
         return Target(argv[2]);
     }
-    Print(L"usage: top_window window|close EXE MS | shortcut LNK");
+    if (command == L"icons" && argc == 3) {
+        return Icons(argv[2]);
+    }
+    Print(L"usage: top_window window|close EXE MS | shortcut LNK | icons FILE");
     return 2;
 }
