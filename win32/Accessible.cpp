@@ -27,13 +27,15 @@ public:
     // IUnknown
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
         if (!object) return E_POINTER;
-        if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IAccessible) {
+        if (iid == IID_IUnknown || iid == IID_IDispatch || iid == __uuidof(IAccessible)) {
             *object = static_cast<IAccessible*>(this);
             AddRef();
             return S_OK;
         }
-        // Other interfaces of the proxy (IEnumVARIANT, IOleWindow) answer for the same control.
-        return standard_->QueryInterface(iid, object);
+        // Nothing of the platform's proxy beyond IAccessible: an interface of another object
+        // would break the identity that marshaling to a reader's process relies on.
+        *object = nullptr;
+        return E_NOINTERFACE;
     }
     ULONG STDMETHODCALLTYPE AddRef() override { return InterlockedIncrement(&references_); }
     ULONG STDMETHODCALLTYPE Release() override {
@@ -181,15 +183,50 @@ public:
         role->lVal = ROLE_SYSTEM_CHECKBUTTON;
         return S_OK;
     }
+    HRESULT STDMETHODCALLTYPE get_accChildCount(long* count) override {
+        if (!count) return E_POINTER;
+        TCheckListBox* list = List();
+        if (!list) return E_FAIL;
+        *count = list->Count();
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** dispatch) override {
+        if (!dispatch) return E_POINTER;
+        *dispatch = nullptr;
+        // The lines are simple elements of the list, reached by their child ids.
+        return Line(child) >= 0 ? S_FALSE : E_INVALIDARG;
+    }
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
-        const HRESULT result = TProxy::get_accState(child, state);
+        if (!state) return E_POINTER;
         const int line = Line(child);
-        if (FAILED(result) || line < 0 || state->vt != VT_I4) return result;
-        if (List()->Checked(line))
-            state->lVal |= STATE_SYSTEM_CHECKED;
-        else
-            state->lVal &= ~STATE_SYSTEM_CHECKED;
-        return result;
+        if (line < 0) return TProxy::get_accState(child, state);
+        TCheckListBox* list = List();
+        long flags = STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_SELECTABLE;
+        if (SendMessageW(control_, LB_GETCURSEL, 0, 0) == line) {
+            flags |= STATE_SYSTEM_SELECTED;
+            if (GetFocus() == control_) flags |= STATE_SYSTEM_FOCUSED;
+        }
+        if (list->Checked(line)) flags |= STATE_SYSTEM_CHECKED;
+        VariantInit(state);
+        state->vt = VT_I4;
+        state->lVal = flags;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE accLocation(long* left, long* top, long* width, long* height,
+                                          VARIANT child) override {
+        const int line = Line(child);
+        if (line < 0) return TProxy::accLocation(left, top, width, height, child);
+        if (!left || !top || !width || !height) return E_POINTER;
+        RECT rect{};
+        if (SendMessageW(control_, LB_GETITEMRECT, WPARAM(line), reinterpret_cast<LPARAM>(&rect)) ==
+            LB_ERR)
+            return E_FAIL;
+        MapWindowPoints(control_, HWND_DESKTOP, reinterpret_cast<POINT*>(&rect), 2);
+        *left = rect.left;
+        *top = rect.top;
+        *width = rect.right - rect.left;
+        *height = rect.bottom - rect.top;
+        return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override {
         if (!action) return E_POINTER;
@@ -221,12 +258,12 @@ private:
 template <class TMake>
 LRESULT Answer(HWND control, WPARAM wParam, TMake make) {
     IAccessible* standard = nullptr;
-    if (FAILED(CreateStdAccessibleObject(control, OBJID_CLIENT, IID_IAccessible,
+    if (FAILED(CreateStdAccessibleObject(control, OBJID_CLIENT, __uuidof(IAccessible),
                                          reinterpret_cast<void**>(&standard))) ||
         !standard)
         return 0;
     IAccessible* proxy = make(standard);
-    const LRESULT result = LresultFromObject(IID_IAccessible, wParam, proxy);
+    const LRESULT result = LresultFromObject(__uuidof(IAccessible), wParam, proxy);
     proxy->Release();
     return result;
 }

@@ -178,6 +178,10 @@ LRESULT TCheckListBox::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             if (line >= 0) Toggle(line);
             return result;
         }
+        case WM_RBUTTONDOWN:
+            // Any button pressed on a list gives it the focus, as in the Qt window.
+            if (GetFocus() != handle_) SetFocus(handle_);
+            break;
         case WM_LBUTTONUP:
         case WM_RBUTTONUP:
         case WM_MBUTTONUP: {

@@ -3,6 +3,9 @@
 #include <commctrl.h>
 #include <windowsx.h>
 
+#include <cstdlib>
+#include <vector>
+
 #include "Accessible.h"
 #include "Win32Text.h"
 
@@ -139,14 +142,14 @@ LRESULT TMaskEdit::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
             if (GetFocus() != handle_) SetFocus(handle_);
-            model_.ClickAt(CharacterAt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+            model_.ClickAt(CharacterAt(GET_X_LPARAM(lParam)));
             dragging_ = true;
             SetCapture(handle_);
             ShowModel();
             return 0;
         case WM_MOUSEMOVE:
             if (dragging_ && (wParam & MK_LBUTTON)) {
-                model_.DragTo(BoundaryAt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+                model_.DragTo(BoundaryAt(GET_X_LPARAM(lParam)));
                 ShowModel();
             }
             return 0;
@@ -166,6 +169,13 @@ LRESULT TMaskEdit::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         // The commands of the control's own context menu, and the same requests from any
         // other program, go through the mask rules.
+        case WM_SETFONT: {
+            // Narrow margins, as the field was designed with: the 17 characters leave room
+            // behind the last one for a click there.
+            const LRESULT result = Default(message, wParam, lParam);
+            Default(EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(1, 1));
+            return result;
+        }
         case WM_CUT:
             CutToClipboard();
             return 0;
@@ -282,26 +292,40 @@ void TMaskEdit::ReportChange() {
     if (onChange_) onChange_();
 }
 
-std::size_t TMaskEdit::BoundaryAt(int x, int y) {
-    if (x < 0) x = 0;
-    const LRESULT found = Default(EM_CHARFROMPOS, 0, MAKELPARAM(x, y));
-    return ToCharacters(LOWORD(found));
-}
-
-std::size_t TMaskEdit::CharacterAt(int x, int y) {
-    // The boundary nearest to a point half a cell to the left is the start of the cell under
-    // the pointer.
-    int halfCell = 0;
+std::vector<int> TMaskEdit::Boundaries() {
+    // Where each character starts and where the last one ends, as the control lays them out:
+    // the font may lack a fixed pitch where the designed face is missing.
+    const std::size_t length = ToUtf16(model_.EditText().size());
+    std::vector<int> x;
+    for (std::size_t i = 0; i < length; ++i)
+        x.push_back(static_cast<short>(LOWORD(Default(EM_POSFROMCHAR, i, 0))));
+    // Past the last character the control may report nothing (Wine): its width tells.
+    SIZE last{};
     if (HDC dc = GetDC(handle_)) {
         const HGDIOBJ old =
             SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(handle_, WM_GETFONT, 0, 0)));
-        TEXTMETRICW metrics{};
-        GetTextMetricsW(dc, &metrics);
-        halfCell = metrics.tmAveCharWidth / 2;
+        const std::wstring text = win32::WindowText(handle_);
+        if (!text.empty()) GetTextExtentPoint32W(dc, &text.back(), 1, &last);
         SelectObject(dc, old);
         ReleaseDC(handle_, dc);
     }
-    return BoundaryAt(x - halfCell, y);
+    x.push_back(x.empty() ? 0 : x.back() + last.cx);
+    return x;
+}
+
+std::size_t TMaskEdit::BoundaryAt(int x) {
+    const std::vector<int> boundaries = Boundaries();
+    std::size_t nearest = 0;
+    for (std::size_t i = 1; i < boundaries.size(); ++i)
+        if (std::abs(boundaries[i] - x) < std::abs(boundaries[nearest] - x)) nearest = i;
+    return ToCharacters(nearest);
+}
+
+std::size_t TMaskEdit::CharacterAt(int x) {
+    const std::vector<int> boundaries = Boundaries();
+    std::size_t cell = 0;
+    while (cell + 1 < boundaries.size() && x >= boundaries[cell + 1]) ++cell;
+    return ToCharacters(cell);
 }
 
 std::size_t TMaskEdit::ToCharacters(std::size_t utf16) const {

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "FormControls.h"
 #include "MaskText.h"
@@ -55,8 +56,9 @@ private:
     void TypeCharacter(char32_t ch);
     void ShowModel();
     void ReportChange();
-    std::size_t CharacterAt(int x, int y);  // the character cell under the point
-    std::size_t BoundaryAt(int x, int y);   // the character boundary nearest the point
+    std::vector<int> Boundaries();
+    std::size_t CharacterAt(int x);  // the character cell under the point (behind: the length)
+    std::size_t BoundaryAt(int x);   // the character boundary nearest the point
     std::size_t ToCharacters(std::size_t utf16) const;
     std::size_t ToUtf16(std::size_t characters) const;
 

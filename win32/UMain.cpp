@@ -29,8 +29,36 @@ std::u32string U32(const wchar_t* text) {
     return win32::WideToU32(text);
 }
 
-HFONT CreateFontOf(const formfacts::TFontFact& font, UINT dpi) {
-    const std::wstring face = win32::Utf8ToWide(font.name);
+bool IsInstalled(const std::wstring& face) {
+    LOGFONTW wanted{};
+    wanted.lfCharSet = DEFAULT_CHARSET;
+    face.copy(wanted.lfFaceName, LF_FACESIZE - 1);
+    bool found = false;
+    const HDC dc = GetDC(nullptr);
+    EnumFontFamiliesExW(
+        dc, &wanted,
+        [](const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) -> int {
+            *reinterpret_cast<bool*>(found) = true;
+            return 0;
+        },
+        reinterpret_cast<LPARAM>(&found), 0);
+    ReleaseDC(nullptr, dc);
+    return found;
+}
+
+// The designed face, or where it is missing (Wine has no Courier New, say) the first of its
+// fallbacks that is there, so that the field keeps a fixed pitch.
+template <std::size_t N>
+std::wstring FaceOf(const formfacts::TFontFact& font,
+                    const std::array<std::string_view, N>& fallbacks) {
+    const std::wstring designed = win32::Utf8ToWide(font.name);
+    if (IsInstalled(designed)) return designed;
+    for (const std::string_view fallback : fallbacks)
+        if (IsInstalled(win32::Utf8ToWide(fallback))) return win32::Utf8ToWide(fallback);
+    return designed;
+}
+
+HFONT CreateFontOf(const formfacts::TFontFact& font, const std::wstring& face, UINT dpi) {
     LOGFONTW logFont{};
     logFont.lfHeight = formscaling::ScaledFontHeight(font.height, int(dpi));
     logFont.lfWeight = FW_NORMAL;
@@ -243,8 +271,11 @@ void TMainForm::CreateControls() {
 }
 
 void TMainForm::ApplyFonts(UINT dpi) {
-    HFONT windowFont = CreateFontOf(formfacts::kWindowFont, dpi);
-    HFONT fieldFont = CreateFontOf(formfacts::kFieldFont, dpi);
+    HFONT windowFont =
+        CreateFontOf(formfacts::kWindowFont,
+                     FaceOf(formfacts::kWindowFont, formfacts::kWindowFontFallbacks), dpi);
+    HFONT fieldFont = CreateFontOf(
+        formfacts::kFieldFont, FaceOf(formfacts::kFieldFont, formfacts::kFieldFontFallbacks), dpi);
     // The form is designed for a 13-pixel line of its font; another line height scales it.
     scale_ = formscaling::GeometryScale(MetricsOf(handle_, windowFont).tmHeight);
     for (std::size_t i = 1; i < controls_.size(); ++i) {

@@ -1,0 +1,89 @@
+#!/bin/bash
+# The real fpstatus.exe under Wine, driven with xdotool as a user drives it and read back from
+# outside with fpstatus-probe.exe (WM_GETTEXT, MSAA, EnumWindows). Runs inside with_x.sh.
+# Usage: real_window.sh FPSTATUS.EXE PROBE.EXE
+set -euo pipefail
+exe=$1
+probe_exe=$2
+wine=/usr/lib/wine/wine64
+app_pid=""
+cleanup() { [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true; }
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+probe() { "$wine" "$probe_exe" "$@" | tr -d '\r'; }
+# Repeats a probe until it prints the expected text: the window works asynchronously.
+eventually() {
+    local expected=$1 got=""
+    shift
+    for _ in $(seq 50); do
+        got=$(probe "$@" 2>/dev/null || true)
+        [ "$got" = "$expected" ] && break
+        sleep 0.2
+    done
+    echo "$got"
+}
+expect() {  # expect WHAT EXPECTED GOT
+    [ "$2" = "$3" ] || fail "$1: expected \"$2\", got \"$3\""
+    echo "ok: $1: $3"
+}
+click() { xdotool mousemove --sync $1 $2 click 1; }
+
+"$wine" "$exe" >/dev/null 2>&1 &
+app_pid=$!
+timeout 30 xdotool search --sync --onlyvisible --name 'Состояние регистратора' >/dev/null ||
+    fail "no window"
+
+expect "names" "field: Байты статуса
+list: Байт 1, Общего назначения, 8 lines, line 1 check box \"резерв\"
+list: Байт 2, Общего назначения, 8 lines, line 1 check box \"резерв\"
+list: Байт 3, Общего назначения, 8 lines, line 1 check box \"резерв\"
+list: Байт 4, Состояние переключателей, 8 lines, line 1 check box \"резерв\"
+list: Байт 5, Фискальная память, 8 lines, line 1 check box \"резерв\"
+list: Байт 6, Фискальная память, 8 lines, line 1 check box \"резерв\"" "$(probe names)"
+
+# A click in the field (on its first character) and typing.
+click $(probe fieldpoint)
+xdotool type --delay 40 0A0080000004
+expect "typed field" "0A 00 80 00 00 04" "$(eventually "0A 00 80 00 00 04" field)"
+expect "typed ticks" "0A 00 80 00 00 04" "$(probe ticks)"
+
+# A click on the check box of byte 1's first line.
+click $(probe boxpoint 1 0)
+expect "ticked field" "8A 00 80 00 00 04" "$(eventually "8A 00 80 00 00 04" field)"
+expect "ticked ticks" "8A 00 80 00 00 04" "$(probe ticks)"
+
+# ZZ pasted through the clipboard at byte 1: its blanked first digit, then the pasted text,
+# each reported in a message box of its own.
+printf ZZ | xclip -selection clipboard
+click $(probe fieldpoint)
+xdotool key shift+Insert
+expected_boxes=("fpstatus	'\$ A' is not a valid integer value" "fpstatus	'\$ZZ' is not a valid integer value")
+for expected in "${expected_boxes[@]}"; do
+    box=""
+    for _ in $(seq 50); do
+        box=$(probe boxes)
+        [ -n "$box" ] && break
+        sleep 0.2
+    done
+    expect "message box" "$expected" "$(cut -f1,2 <<<"$box")"
+    [ "$(wc -l <<<"$box")" -eq 1 ] || fail "more than one box at a time: $box"
+    click $(cut -f3 <<<"$box")
+    for _ in $(seq 50); do
+        [ "$(probe boxes)" != "$box" ] && break
+        sleep 0.2
+    done
+done
+expect "pasted field" "ZZ 00 80 00 00 04" "$(eventually "ZZ 00 80 00 00 04" field)"
+expect "pasted ticks" "8A 00 80 00 00 04" "$(probe ticks)"
+[ -z "$(probe boxes)" ] || fail "a message box too many: $(probe boxes)"
+
+# A paste writes the field as a whole: Escape closes the window. (Without a window manager
+# nothing hands the X focus back to the window when the boxes close: a click does.)
+click $(probe fieldpoint)
+xdotool key Escape
+for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.2; done
+kill -0 "$app_pid" 2>/dev/null && fail "the window is still open after Escape"
+wait "$app_pid" || fail "exit code $?"
+app_pid=""
+echo "ok: Escape closed the window"
