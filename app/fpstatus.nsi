@@ -60,8 +60,9 @@ Function .onInit
   ${EndIf}
 FunctionEnd
 
-; A running program's file can be neither replaced nor deleted, and Windows would not say so
-; in a silent run: the user closes the programs first, or nothing is changed.
+; A running program's file can be neither replaced nor deleted: without this the uninstaller
+; would drop the entry and leave the file behind, and an upgrade could mix two versions. The
+; user closes the programs first, or nothing is changed.
 !macro NOT_RUNNING UN
 Function ${UN}NotRunning
   retry:
