@@ -1,6 +1,6 @@
 #!/bin/bash
 # The real fpstatus.exe under Wine, driven with xdotool as a user drives it and read back from
-# outside with fpstatus-probe.exe (WM_GETTEXT, MSAA, EnumWindows). Runs inside with_x.sh.
+# outside with fpstatus-probe.exe (WM_GETTEXT, MSAA, EnumWindows). Runs inside tools/wine-on-x.
 # Usage: real_window.sh FPSTATUS.EXE PROBE.EXE
 set -euo pipefail
 exe=$1
