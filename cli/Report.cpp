@@ -38,13 +38,14 @@ void AppendRunText(std::string& out, const std::string& text, bool json) {
         out += text;
         return;
     }
-    for (const char c : text) {
-        if (c == '\t') {
-            out += "\\t";
-        } else {
-            out += c;
-        }
+    // Whole stretches between tabs: a byte at a time would cost more than the scan.
+    std::string_view rest = text;
+    for (std::size_t tab; (tab = rest.find('\t')) != std::string_view::npos;) {
+        out.append(rest.substr(0, tab));
+        out += "\\t";
+        rest.remove_prefix(tab + 1);
     }
+    out.append(rest);
 }
 
 void AppendRuns(std::string& out, const std::vector<TRun>& runs, bool json) {
