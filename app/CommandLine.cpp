@@ -78,12 +78,13 @@ TCommandLine Read(const std::vector<std::string>& args) {
         name = name.substr(0, equals);
         const TQtOption* qt = FindQtOption(name);
         if (!qt) return UsageError("неизвестный параметр " + Quoted(arg.substr(0, arg.find('='))));
+        // Built with append: GCC 12 warns falsely (-Wrestrict) on "-" + std::string at -O3.
+        const std::string option = std::string("-").append(name);
         if (valueAttached && !qt->takesValue)
-            return UsageError("параметр " + Quoted("-" + std::string(name)) + " без значения");
+            return UsageError("параметр " + Quoted(option) + " без значения");
         if (qt->takesValue && !valueAttached) {
             if (i + 1 == args.size())
-                return UsageError("параметру " + Quoted("-" + std::string(name)) +
-                                  " нужно значение");
+                return UsageError("параметру " + Quoted(option) + " нужно значение");
             ++i;
         }
     }
