@@ -401,7 +401,7 @@ private slots:
         QCOMPARE(text->cursorPosition(), 3);
         int start = -1, end = -1;
         text->selection(0, &start, &end);
-        QCOMPARE(QPair(start, end), QPair(0, 0));
+        QCOMPARE(std::pair(start, end), std::pair(0, 0));
         // A selection of the user's own is one.
         QTest::keyClick(f.field(), Qt::Key_Right, Qt::ShiftModifier);
         QCOMPARE(text->selectionCount(), 1);
@@ -410,7 +410,7 @@ private slots:
         QVERIFY(end - start > 1);
         // The whole value is one run of text, so that it is read whole.
         QCOMPARE(text->attributes(5, &start, &end), QString());
-        QCOMPARE(QPair(start, end), QPair(0, 17));
+        QCOMPARE(std::pair(start, end), std::pair(0, 17));
     }
 
     void theListOfByte4IsReadByItsFullName() {
