@@ -52,8 +52,11 @@ public:
         return error_ ? "ошибка чтения: " + decode::SystemError(error_) : std::string();
     }
 #ifdef _WIN32
+    // _isatty is true for NUL too: only a console is a terminal.
     bool IsTerminal() const override {
-        return _isatty(_fileno(file_)) != 0;
+        const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file_)));
+        DWORD mode = 0;
+        return GetFileType(handle) == FILE_TYPE_CHAR && GetConsoleMode(handle, &mode);
     }
 #else
     bool IsTerminal() const override {
