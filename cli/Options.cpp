@@ -7,10 +7,26 @@
 #include <string_view>
 #include <vector>
 
+#include "StatusValue.h"
+
 namespace decode {
 namespace {
 
-enum class EOption { File, All, Json, Encode, Bit, LineNumber, Diff, At, Color, Help, Version };
+enum class EOption {
+    File,
+    All,
+    Json,
+    Encode,
+    Bit,
+    LineNumber,
+    Verbose,
+    Changes,
+    Diff,
+    At,
+    Color,
+    Help,
+    Version
+};
 enum class EArgument { None, Required, Optional };  // Optional: only as --name=VALUE
 
 struct TOptionName {
@@ -21,13 +37,15 @@ struct TOptionName {
     std::string_view argumentName;  // for the message that it is missing
 };
 
-constexpr std::array<TOptionName, 11> kOptions{{
+constexpr std::array<TOptionName, 13> kOptions{{
     {EOption::File, 'f', "file", EArgument::Required, "имя файла"},
     {EOption::All, 'a', "all", EArgument::None, ""},
     {EOption::Json, 'j', "json", EArgument::None, ""},
     {EOption::Encode, 'e', "encode", EArgument::None, ""},
     {EOption::Bit, '\0', "bit", EArgument::Required, "БАЙТ.БИТ"},
     {EOption::LineNumber, 'n', "line-number", EArgument::None, ""},
+    {EOption::Verbose, 'v', "verbose", EArgument::None, ""},
+    {EOption::Changes, '\0', "changes", EArgument::None, ""},
     {EOption::Diff, '\0', "diff", EArgument::None, ""},
     {EOption::At, '\0', "at", EArgument::Required, "номер байта"},
     {EOption::Color, '\0', "color", EArgument::Optional, ""},
@@ -88,6 +106,12 @@ std::optional<TUsageError> Apply(const TOptionName& option, std::optional<std::s
         case EOption::LineNumber:
             options.lineNumbers = true;
             break;
+        case EOption::Verbose:
+            options.verbose = true;
+            break;
+        case EOption::Changes:
+            options.action = TOptions::EAction::Changes;
+            break;
         case EOption::Diff:
             options.action = TOptions::EAction::Diff;
             break;
@@ -140,9 +164,24 @@ std::optional<TUsageError> Check(TOptions& options, std::vector<std::string>& op
     }
     if (options.action == TOptions::EAction::Diff) {
         if (!options.files.empty()) return TUsageError{"--diff не читает файлов"};
-        if (operands.size() != 2)
+        // Twelve unquoted bytes are two values, as plain decoding reads them.
+        std::vector<std::string> values;
+        for (std::size_t i = 0; i < operands.size(); ++i) {
+            std::size_t last = i;
+            while (last + 1 < operands.size() && last + 1 < i + 6 && IsOneByte(operands[i]) &&
+                   IsOneByte(operands[last + 1]))
+                ++last;
+            std::string value = operands[i];
+            for (std::size_t j = i + 1; j <= last; ++j) value += ' ' + operands[j];
+            values.push_back(std::move(value));
+            i = last;
+        }
+        if (values.size() != 2)
             return TUsageError{"--diff сравнивает два значения: --diff БЫЛО СТАЛО"};
+        operands = std::move(values);
     }
+    if (options.action == TOptions::EAction::Changes && !options.requiredBits.empty())
+        return TUsageError{"--changes и --bit вместе не используются"};
     if (!options.files.empty() && !operands.empty())
         return TUsageError{"значения в аргументах и -f вместе не используются"};
     options.values = std::move(operands);
@@ -208,6 +247,25 @@ std::variant<TOptions, TUsageError> ParseOptions(const std::vector<std::string>&
     }
     if (auto error = Check(options, operands)) return *error;
     return options;
+}
+
+bool IsOneByte(std::string_view arg) {
+    if (!arg.empty() && std::string_view(",;:-").find(arg.back()) != std::string_view::npos)
+        arg.remove_suffix(1);
+    const auto hex = [](std::string_view digits) {
+        return !digits.empty() && digits.size() <= 2 &&
+               std::all_of(digits.begin(), digits.end(), [](char c) {
+                   return status::HexDigitValue(static_cast<unsigned char>(c)) >= 0;
+               });
+    };
+    // 0x0A, 0xA, \x0A, as C writes a byte; 0Ah, 0FFh, as an assembler does; 0A.
+    if (arg.size() >= 3 && (arg[0] == '0' || arg[0] == '\\') && (arg[1] | 0x20) == 'x')
+        return hex(arg.substr(2));
+    if (arg.size() >= 3 && (arg.back() | 0x20) == 'h') {
+        arg.remove_suffix(1);
+        if (arg.size() == 3 && arg[0] == '0') arg.remove_prefix(1);
+    }
+    return arg.size() == 2 && hex(arg);
 }
 
 std::string VersionText() {
