@@ -7,6 +7,7 @@
 
 #include "Fakes.h"
 #include "JsonReader.h"
+#include "Console.h"
 #include "Program.h"
 
 using namespace decode;
@@ -392,6 +393,37 @@ TEST(ProgramErrors, FailedWriteOfErrorsIsNoticed) {
     EXPECT_EQ(RunDecode({"--help"}, help), kExitNotDecoded);
     EXPECT_NE(help.err.text.find("ошибка записи в стандартный вывод"), std::string::npos);
 }
+
+// Windows' C runtime says EINVAL where the reader of a pipe has gone: the same closed pipe.
+TEST(ProgramErrors, ClosedPipeIsOneErrorOnEverySystem) {
+    EXPECT_EQ(SystemError(WriteErrno(EINVAL, true)), SystemError(WriteErrno(EPIPE, true)));
+    EXPECT_EQ(SystemError(WriteErrno(EPIPE, true)), "канал закрыт читающей стороной");
+    EXPECT_EQ(WriteErrno(EINVAL, false), EINVAL);
+    EXPECT_EQ(WriteErrno(ENOSPC, true), ENOSPC);
+}
+
+#ifdef _WIN32
+// Colour only where the console keeps the mode that reads escape sequences.
+TEST(ProgramErrors, ColourOnlyWhereTheConsoleReadsEscapes) {
+    const HANDLE file = CreateFileW(L"fpstatus-decode-console-test.txt", GENERIC_WRITE, 0, nullptr,
+                                    CREATE_ALWAYS, FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(AskForEscapes(file, 0));
+    CloseHandle(file);
+    if (!AllocConsole() && GetLastError() != ERROR_ACCESS_DENIED) GTEST_SKIP() << "no console";
+    const HANDLE console = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                       0, nullptr);
+    ASSERT_NE(console, INVALID_HANDLE_VALUE);
+    DWORD mode = 0;
+    ASSERT_TRUE(GetConsoleMode(console, &mode));
+    const bool color = AskForEscapes(console, mode);
+    DWORD now = 0;
+    ASSERT_TRUE(GetConsoleMode(console, &now));
+    EXPECT_EQ(color, (now & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0);
+    CloseHandle(console);
+}
+#endif
 
 TEST(ProgramErrors, SystemErrorsInRussian) {
     EXPECT_EQ(SystemError(ENAMETOOLONG), "слишком длинное имя файла");
