@@ -29,19 +29,26 @@ constexpr std::array<std::uint8_t, 256> kClasses = [] {
 }();
 
 // What the groups of a line add up to: one that might make a value, a refusal or a message.
+// The full reading splits a group into runs where the mark between words changes, so a run
+// lies within a stretch of equal gaps: the most any stretch holds bounds every run.
 struct TGroup {
     const TByte* begin = nullptr;
     int words = 0;
     int byteWords = 0;
-    std::uint64_t digits = 0;
     std::uint64_t maxWord = 0;
     std::uint32_t tie = 0;
     bool uniform = true;
     std::uint64_t bits = 0;
+    // The stretch of equal gaps that ends at the last word, and the most of any stretch.
+    std::uint32_t stretchTie = 0;
+    std::uint64_t stretchDigits = 0, maxDigits = 0;
+    int stretchBytes = 0, maxBytes = 0;
+    std::uint64_t lastDigits = 0;
+    int lastByte = 0;
 
     bool Relevant() const {
-        return static_cast<std::uint64_t>(byteWords) >= kCloseByteWords ||
-               maxWord >= kCloseDigits || digits >= 2 * status::kByteCount;
+        return static_cast<std::uint64_t>(maxBytes) >= kCloseByteWords || maxWord >= kCloseDigits ||
+               maxDigits >= 2 * status::kByteCount;
     }
     bool PlainValue() const {
         return words == static_cast<int>(status::kByteCount) && byteWords == words && uniform;
@@ -62,7 +69,7 @@ TFastScan FastScan(std::string_view text) {
             ++relevant;
             found = group;
         }
-        group = TGroup{};
+        group.words = 0;  // the rest is set by the group's first word
     };
     const TFastScan unsure;
     while (true) {
@@ -92,8 +99,9 @@ TFastScan FastScan(std::string_view text) {
         }
         if (p == end) break;
         // A letter of another script right before or after a word may be a look-alike.
-        if (p > begin && p[-1] >= 0x80) return unsure;
-        if (p - begin >= 2 && (kClasses[p[-1]] & kTie) && p[-2] >= 0x80) return unsure;
+        if (p > begin &&
+            (p[-1] >= 0x80 || ((kClasses[p[-1]] & kTie) && p - begin >= 2 && p[-2] >= 0x80)))
+            return unsure;
         const TByte* const word = p;
         std::uint8_t any = 0;
         for (; p < end && (kClasses[*p] & kWord); ++p) any |= kClasses[*p];
@@ -132,18 +140,33 @@ TFastScan FastScan(std::string_view text) {
             close();  // English
             continue;
         }
+        const int byte = digits == 2 || (prefixed && digits == 1);
         if (broken || group.words == 0) {
             close();
+            group = TGroup{};
             group.begin = word;
-        } else if (group.words == 1) {
-            group.tie = tie;
-        } else if (tie != group.tie) {
-            group.uniform = false;
+        } else {
+            if (group.words == 1) {
+                group.tie = tie;
+            } else if (tie != group.tie) {
+                group.uniform = false;
+            }
+            if (group.words == 1 || tie != group.stretchTie) {
+                // A new stretch, which may take the word before it along.
+                group.stretchTie = tie;
+                group.stretchDigits = group.lastDigits;
+                group.stretchBytes = group.lastByte;
+            }
         }
         ++group.words;
-        group.digits += digits;
+        group.stretchDigits += digits;
+        group.stretchBytes += byte;
+        if (group.stretchDigits > group.maxDigits) group.maxDigits = group.stretchDigits;
+        if (group.stretchBytes > group.maxBytes) group.maxBytes = group.stretchBytes;
+        group.lastDigits = digits;
+        group.lastByte = byte;
         if (digits > group.maxWord) group.maxWord = digits;
-        if (digits == 2 || (prefixed && digits == 1)) {
+        if (byte) {
             ++group.byteWords;
             const std::uint8_t value = static_cast<std::uint8_t>(
                 digits == 2 ? chars::kNibbles[digitsAt[0]] << 4 | chars::kNibbles[digitsAt[1]]

@@ -56,6 +56,24 @@ constexpr std::array kEntries = std::to_array<TEntry>({
 
 constexpr std::size_t kLongest = 40;  // bytes, more than any entry
 
+// The last bytes the entries end with: most words before a number end otherwise, and are
+// turned away at once.
+constexpr std::array<bool, 256> kLastBytes = [] {
+    std::array<bool, 256> last{};
+    for (const TEntry& entry : kEntries) last[static_cast<unsigned char>(entry.text.back())] = true;
+    return last;
+}();
+
+// The last byte of the text before `end` as Fold would make it.
+unsigned char FoldedLast(std::string_view line, std::size_t end) {
+    const auto c = static_cast<unsigned char>(line[end - 1]);
+    if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c + 32);
+    if (end < 2 || static_cast<unsigned char>(line[end - 2]) != 0xD0) return c;
+    if (c >= 0x90 && c <= 0x9F) return static_cast<unsigned char>(c + 0x20);
+    if (c >= 0xA0 && c <= 0xAF) return static_cast<unsigned char>(c - 0x20);
+    return c == 0x81 ? 0x91 : c;
+}
+
 // Lower case of ASCII and of the Cyrillic capitals, byte for byte the same length.
 void Fold(std::string_view text, char* out) {
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -113,6 +131,7 @@ TLabel LabelBefore(std::string_view line, std::size_t at) {
          end > 0 && skipped < kLongest && IsLabelGap(line, end, length); skipped += length)
         end -= length;
     if (end == at || end == 0) return {};  // a label stands apart from its number
+    if (!kLastBytes[FoldedLast(line, end)]) return {};
     std::size_t begin = end > kLongest ? end - kLongest : 0;
     while (begin < end && (static_cast<unsigned char>(line[begin]) & 0xC0) == 0x80) ++begin;
     const std::string_view window = line.substr(begin, end - begin);
