@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "Console.h"
 #include "Fakes.h"
 #include "JsonReader.h"
-#include "Console.h"
 #include "Program.h"
 
 using namespace decode;
@@ -411,9 +411,9 @@ TEST(ProgramErrors, ColourOnlyWhereTheConsoleReadsEscapes) {
     EXPECT_FALSE(AskForEscapes(file, 0));
     CloseHandle(file);
     if (!AllocConsole() && GetLastError() != ERROR_ACCESS_DENIED) GTEST_SKIP() << "no console";
-    const HANDLE console = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
-                                       FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                       0, nullptr);
+    const HANDLE console =
+        CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(console, INVALID_HANDLE_VALUE);
     DWORD mode = 0;
     ASSERT_TRUE(GetConsoleMode(console, &mode));
