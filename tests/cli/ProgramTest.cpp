@@ -414,7 +414,7 @@ TEST(ProgramErrors, ColourOnlyWhereTheConsoleReadsEscapes) {
     const HANDLE console =
         CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                     nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(console, INVALID_HANDLE_VALUE);
+    if (console == INVALID_HANDLE_VALUE) GTEST_SKIP() << "no console to write to";
     DWORD mode = 0;
     ASSERT_TRUE(GetConsoleMode(console, &mode));
     const bool color = AskForEscapes(console, mode);
