@@ -11,8 +11,62 @@
 namespace accessible {
 namespace {
 
+// Only a screen reader (or another accessibility client) asks for these: oleacc and COM, with
+// ole32, oleaut32 and what they load, come at its first question instead of at every start.
+struct TOle {
+    decltype(&CreateStdAccessibleObject) createStdAccessibleObject = nullptr;
+    decltype(&LresultFromObject) lresultFromObject = nullptr;
+    decltype(&SysAllocStringLen) sysAllocStringLen = nullptr;
+    decltype(&VariantInit) variantInit = nullptr;
+    decltype(&CoUninitialize) coUninitialize = nullptr;
+    bool comStarted = false;
+    bool Ready() const {
+        return createStdAccessibleObject && lresultFromObject && sysAllocStringLen && variantInit;
+    }
+};
+
+template <typename T>
+void Resolve(HMODULE module, const char* name, T& function) {
+    // Through the generic function type, which GCC lets any function pointer become.
+    if (module)
+        function = reinterpret_cast<T>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
+}
+
+bool oleLoaded = false;
+
+TOle& Ole() {
+    static TOle ole = [] {
+        oleLoaded = true;
+        TOle loaded;
+        // From the system's folder only, never from the program's or the current one.
+        const auto load = [](const wchar_t* dll) {
+            return LoadLibraryExW(dll, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        };
+        const HMODULE ole32 = load(L"ole32.dll");
+        const HMODULE oleaut32 = load(L"oleaut32.dll");
+        const HMODULE oleacc = load(L"oleacc.dll");
+        Resolve(oleacc, "CreateStdAccessibleObject", loaded.createStdAccessibleObject);
+        Resolve(oleacc, "LresultFromObject", loaded.lresultFromObject);
+        Resolve(oleaut32, "SysAllocStringLen", loaded.sysAllocStringLen);
+        Resolve(oleaut32, "VariantInit", loaded.variantInit);
+        decltype(&CoInitializeEx) coInitializeEx = nullptr;
+        Resolve(ole32, "CoInitializeEx", coInitializeEx);
+        Resolve(ole32, "CoUninitialize", loaded.coUninitialize);
+        // The answers are marshaled to the reader's process through COM, on this (the
+        // window's) thread.
+        loaded.comStarted = coInitializeEx && loaded.coUninitialize &&
+                            SUCCEEDED(coInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+        return loaded;
+    }();
+    return ole;
+}
+
 BSTR Bstr(const std::wstring& text) {
-    return SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+    return Ole().sysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+}
+
+void InitVariant(VARIANT* variant) {
+    Ole().variantInit(variant);
 }
 
 bool IsSelf(const VARIANT& child) {
@@ -179,7 +233,7 @@ public:
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
         if (!role) return E_POINTER;
         if (Line(child) < 0) return TProxy::get_accRole(child, role);
-        VariantInit(role);
+        InitVariant(role);
         role->vt = VT_I4;
         role->lVal = ROLE_SYSTEM_CHECKBUTTON;
         return S_OK;
@@ -208,7 +262,7 @@ public:
             if (GetFocus() == control_) flags |= STATE_SYSTEM_FOCUSED;
         }
         if (list->Checked(line)) flags |= STATE_SYSTEM_CHECKED;
-        VariantInit(state);
+        InitVariant(state);
         state->vt = VT_I4;
         state->lVal = flags;
         return S_OK;
@@ -258,13 +312,15 @@ private:
 
 template <class TMake>
 LRESULT Answer(HWND control, WPARAM wParam, TMake make) {
+    const TOle& ole = Ole();
+    if (!ole.Ready()) return 0;
     IAccessible* standard = nullptr;
-    if (FAILED(CreateStdAccessibleObject(control, OBJID_CLIENT, __uuidof(IAccessible),
-                                         reinterpret_cast<void**>(&standard))) ||
+    if (FAILED(ole.createStdAccessibleObject(control, OBJID_CLIENT, __uuidof(IAccessible),
+                                             reinterpret_cast<void**>(&standard))) ||
         !standard)
         return 0;
     IAccessible* proxy = make(standard);
-    const LRESULT result = LresultFromObject(__uuidof(IAccessible), wParam, proxy);
+    const LRESULT result = ole.lresultFromObject(__uuidof(IAccessible), wParam, proxy);
     proxy->Release();
     return result;
 }
@@ -279,6 +335,13 @@ LRESULT NamedClient(HWND control, WPARAM wParam, const std::wstring& name) {
 LRESULT CheckListClient(HWND list, WPARAM wParam) {
     return Answer(list, wParam,
                   [&](IAccessible* standard) { return new TCheckListProxy(list, standard); });
+}
+
+void EndCom() {
+    if (!oleLoaded) return;
+    TOle& ole = Ole();
+    if (ole.comStarted) ole.coUninitialize();
+    ole.comStarted = false;
 }
 
 }  // namespace accessible

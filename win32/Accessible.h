@@ -17,4 +17,7 @@ LRESULT NamedClient(HWND control, WPARAM wParam, const std::wstring& name);
 // action that toggles it as the user does.
 LRESULT CheckListClient(HWND list, WPARAM wParam);
 
+// Ends COM on this thread if a reader's question started it; called once the window is gone.
+void EndCom();
+
 }  // namespace accessible

@@ -39,6 +39,22 @@ TCheckListBox::~TCheckListBox() {
         RemoveWindowSubclass(handle_, &TCheckListBox::Proc, kSubclassId);
         RemovePropW(handle_, kSelfProperty);
     }
+    ForgetTheme();
+}
+
+HTHEME TCheckListBox::Theme() const {
+    if (!themeAsked_) {
+        theme_ = OpenThemeData(handle_, L"BUTTON");
+        themeAsked_ = true;
+    }
+    return theme_;
+}
+
+void TCheckListBox::ForgetTheme() {
+    if (theme_) CloseThemeData(theme_);
+    theme_ = nullptr;
+    themeAsked_ = false;
+    checkBoxSize_ = 0;
 }
 
 TCheckListBox* TCheckListBox::FromHandle(HWND window) {
@@ -56,12 +72,16 @@ void TCheckListBox::SetLineHeight(int height) {
 }
 
 int TCheckListBox::CheckBoxSize() const {
+    if (checkBoxSize_ == 0) checkBoxSize_ = MeasureCheckBox();
+    return checkBoxSize_;
+}
+
+int TCheckListBox::MeasureCheckBox() const {
     const UINT dpi = GetDpiForWindow(handle_);
-    if (HTHEME theme = OpenThemeData(handle_, L"BUTTON")) {
+    if (HTHEME theme = Theme()) {
         SIZE size{};
         const bool known = SUCCEEDED(GetThemePartSize(
             theme, nullptr, BP_CHECKBOX, CBS_UNCHECKEDNORMAL, nullptr, TS_DRAW, &size));
-        CloseThemeData(theme);
         if (known && size.cx > 0) return MulDiv(size.cx, int(dpi), int(GetDpiForSystem()));
     }
     // The classic check box: one of the four states in the system's check box bitmap.
@@ -136,12 +156,10 @@ void TCheckListBox::DrawItem(const DRAWITEMSTRUCT& item) const {
     check.bottom = check.top + side;
     const bool ticked = Checked(static_cast<int>(item.itemID));
     bool drawn = false;
-    if (HTHEME theme = OpenThemeData(handle_, L"BUTTON")) {
+    if (HTHEME theme = Theme())
         drawn = SUCCEEDED(DrawThemeBackground(theme, dc, BP_CHECKBOX,
                                               ticked ? CBS_CHECKEDNORMAL : CBS_UNCHECKEDNORMAL,
                                               &check, nullptr));
-        CloseThemeData(theme);
-    }
     if (!drawn)
         DrawFrameControl(dc, &check, DFC_BUTTON, DFCS_BUTTONCHECK | (ticked ? DFCS_CHECKED : 0));
 
@@ -162,6 +180,7 @@ LRESULT CALLBACK TCheckListBox::Proc(HWND window, UINT message, WPARAM wParam, L
     if (message == WM_NCDESTROY) {
         RemoveWindowSubclass(window, &TCheckListBox::Proc, kSubclassId);
         RemovePropW(window, kSelfProperty);
+        self->ForgetTheme();
         self->handle_ = nullptr;
         return DefSubclassProc(window, message, wParam, lParam);
     }
@@ -236,6 +255,10 @@ LRESULT TCheckListBox::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         case WM_MOUSEWHEEL:
             if (wheelTarget_) return SendMessageW(wheelTarget_, message, wParam, lParam);
+            break;
+        case WM_THEMECHANGED:
+        case WM_DPICHANGED_AFTERPARENT:
+            ForgetTheme();
             break;
         case WM_GETOBJECT:
             if (static_cast<LONG>(lParam) == static_cast<LONG>(OBJID_CLIENT))

@@ -1,6 +1,10 @@
 #pragma once
 
+// windows.h first: uxtheme.h builds on it.
+// clang-format off
 #include <windows.h>
+#include <uxtheme.h>
+// clang-format on
 
 #include <functional>
 #include <string>
@@ -63,8 +67,16 @@ private:
     static LRESULT CALLBACK Proc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     int CheckColumnLineAt(LPARAM point) const;  // -1 outside the column
+    // The button theme, opened at the first need and kept until the theme or the pixels per
+    // inch change: opening it reads the theme anew, which costs more than a line's drawing.
+    HTHEME Theme() const;
+    int MeasureCheckBox() const;
+    void ForgetTheme();
 
     HWND handle_ = nullptr;
+    mutable HTHEME theme_ = nullptr;
+    mutable bool themeAsked_ = false;
+    mutable int checkBoxSize_ = 0;  // 0 until measured
     std::wstring accessibleName_;
     std::function<void()> onClickCheck_;
     TMouseUpHook onMouseUp_;

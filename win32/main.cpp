@@ -2,17 +2,15 @@
 // clang-format off
 #include <windows.h>
 #include <commctrl.h>
-#include <objbase.h>
 // clang-format on
 
+#include "Accessible.h"
 #include "UMain.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show) {
     // The pixels-per-inch awareness comes from the manifest (per monitor, v2).
     const INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
-    // Screen readers reach the lists' check boxes through COM.
-    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     MSG message{};
     {
         TMainForm form;
@@ -25,6 +23,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show) {
         }
         MainForm = nullptr;
     }
-    if (SUCCEEDED(com)) CoUninitialize();
+    // COM is started by a screen reader's first question, if one asks (Accessible.h).
+    accessible::EndCom();
     return static_cast<int>(message.wParam);
 }

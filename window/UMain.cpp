@@ -4,7 +4,9 @@
 #include <QEvent>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QGroupBox>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScrollBar>
 #include <QShortcut>
 #include <string>
@@ -51,6 +53,23 @@ QFont FontOf(const QStringList& families, int pixelHeight) {
     font.setFamilies(present.isEmpty() ? families : present);
     font.setPixelSize(pixelHeight);
     return font;
+}
+
+// Whether the font's own face has every character of the texts, so that no other face need be
+// merged in for them.
+bool FaceHasAll(const QFont& font, const QStringList& texts) {
+    const QFontMetrics metrics(font);
+    for (const QString& text : texts)
+        for (const char32_t c : text.toUcs4())
+            if (!metrics.inFontUcs4(c)) return false;
+    return true;
+}
+
+QStringList LineTexts() {
+    QStringList texts;
+    for (int n = 1; n <= status::kByteCount; ++n)
+        for (const std::string_view line : status::StatusLayout(n).lines) texts << FromUtf8(line);
+    return texts;
 }
 
 // The Windows virtual-key code of a Qt key, which the form's logic takes; 0 for a key that
@@ -156,9 +175,27 @@ TMainForm::TMainForm(QWidget* parent, int screenDpi)
     const int dpi = screenDpi > 0 ? screenDpi : logicalDpiY();
     // The window's font comes before its controls, so that each is created in it instead of
     // being laid out in the default font first and again after a change.
-    setFont(FontOf(FamiliesOf(formfacts::kWindowFont, formfacts::kWindowFontFallbacks),
-                   formscaling::ScaledFontHeight(formfacts::kWindowFont.PixelSize(), dpi)));
+    QFont windowFont =
+        FontOf(FamiliesOf(formfacts::kWindowFont, formfacts::kWindowFontFallbacks),
+               formscaling::ScaledFontHeight(formfacts::kWindowFont.PixelSize(), dpi));
+    // The window's own texts in a face that has all their characters need no other face: a
+    // font that may merge others in asks fontconfig for its fallback faces at its first use
+    // for Cyrillic, in each weight (some 2.5 million instructions each, before the first paint).
+    windowFont.setStyleStrategy(QFont::NoFontMerging);
+    if (!FaceHasAll(windowFont, LineTexts())) windowFont.setStyleStrategy(QFont::PreferDefault);
+    setFont(windowFont);
     ui->setupUi(this);
+    if (font().styleStrategy() & QFont::NoFontMerging) {
+        QStringList captions;
+        for (const QGroupBox* box : findChildren<QGroupBox*>()) captions << box->title();
+        for (const QLabel* label : findChildren<QLabel*>()) captions << label->text();
+        for (const QAbstractButton* button : findChildren<QAbstractButton*>())
+            captions << button->text();
+        if (!FaceHasAll(font(), captions)) {
+            windowFont.setStyleStrategy(QFont::PreferDefault);
+            setFont(windowFont);
+        }
+    }
     adapters_ = std::make_unique<TAdapters>(TAdapters{TFieldAdapter(*ui->MaskEdit1), {}});
     logic_ = std::make_unique<form::TFormLogic>(
         adapters_->field, [this](const std::string& message) { showConversionError(message); });
@@ -237,8 +274,11 @@ void TMainForm::describeLists() {
 
 void TMainForm::applyFonts(int screenDpi) {
     using namespace formscaling;
-    ui->MaskEdit1->setFont(FontOf(FamiliesOf(formfacts::kFieldFont, formfacts::kFieldFontFallbacks),
-                                  ScaledFontHeight(formfacts::kFieldFont.PixelSize(), screenDpi)));
+    QFont fieldFont = FontOf(FamiliesOf(formfacts::kFieldFont, formfacts::kFieldFontFallbacks),
+                             ScaledFontHeight(formfacts::kFieldFont.PixelSize(), screenDpi));
+    // Any text may be pasted into the field: it keeps other faces for what its own lacks.
+    fieldFont.setStyleStrategy(QFont::PreferDefault);
+    ui->MaskEdit1->setFont(fieldFont);
 
     const TGeometryScale scale = GeometryScale(fontMetrics().height());
     if (scale.IsIdentity()) return;

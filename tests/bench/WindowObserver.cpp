@@ -8,8 +8,10 @@
 // life, which ends with SIGTERM a fixed settling time after it is drawn; so is the processor
 // time (user and system), which a busy machine disturbs less than the wall clock.
 //
-// Usage: bench_observer [--maps FILE] PROGRAM [ARGS...]   (DISPLAY names the server to watch)
-// --maps writes the shared objects the program has mapped once drawn, one path a line.
+// Usage: bench_observer [--maps FILE] [--unmanaged] PROGRAM [ARGS...]
+// (DISPLAY names the server to watch.) --maps writes the shared objects the program has mapped
+// once drawn, one path a line. --unmanaged counts windows that bypass the window manager
+// (override-redirect) too, as Wine's are when it draws their frames itself.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,7 +34,8 @@ namespace {
 
 using TClock = std::chrono::steady_clock;
 constexpr auto kSettle = std::chrono::milliseconds(200);
-constexpr auto kGiveUp = std::chrono::seconds(20);
+// Under callgrind on a busy machine a start takes tens of seconds.
+constexpr auto kGiveUp = std::chrono::seconds(90);
 
 template <typename T>
 using TReply = std::unique_ptr<T, decltype(&std::free)>;
@@ -89,7 +92,13 @@ int main(int argc, char* argv[]) {
         argc -= 2;
         argv += 2;
     }
-    if (argc < 2) Fail("usage: bench_observer [--maps FILE] PROGRAM [ARGS...]");
+    bool unmanaged = false;
+    if (argc > 1 && std::string(argv[1]) == "--unmanaged") {
+        unmanaged = true;
+        --argc;
+        ++argv;
+    }
+    if (argc < 2) Fail("usage: bench_observer [--maps FILE] [--unmanaged] PROGRAM [ARGS...]");
     xcb_connection_t* x = xcb_connect(nullptr, nullptr);
     if (const int error = xcb_connection_has_error(x)) {
         std::fprintf(stderr, "bench_observer: cannot connect to the X server (xcb error %d)\n",
@@ -149,7 +158,7 @@ int main(int argc, char* argv[]) {
             xcb_flush(x);
         } else if (type == XCB_MAP_NOTIFY && shown == XCB_NONE) {
             const auto* e = reinterpret_cast<xcb_map_notify_event_t*>(event);
-            if (!e->override_redirect && watched.contains(e->window)) {
+            if ((unmanaged || !e->override_redirect) && watched.contains(e->window)) {
                 shown = e->window;
                 mapped = now;
                 TReply<xcb_get_geometry_reply_t> g(
