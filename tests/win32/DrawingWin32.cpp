@@ -201,6 +201,11 @@ int wmain(int argc, wchar_t** argv) {
              state[VK_SHIFT] = 0;
              SetKeyboardState(state);
          }},
+        {"wider, then Tab to the lists",
+         [&](TMainForm& form) {
+             resizeBy(form, 160, 60);
+             for (int i = 0; i < 6; ++i) PressKey(VK_TAB);
+         }},
         {"scroll bar line down",
          [](TMainForm& form) {
              const HWND box = form.Control(formdesc::TControlId::ScrollBox1);

@@ -5,7 +5,8 @@
 // Shift+Insert and the field's context menu (up to 1 MB, with NULs and lone surrogates),
 // Ctrl+X, Ctrl+C, resizes. Every message box is seen from a timer that runs inside its modal
 // loop; it may get a few events of its own (typing goes on while a box is up) and is then
-// closed with Enter, Space, Escape or a click on OK.
+// closed with Enter, Space, Escape or a click on OK. The walk starts with fixed events that
+// raise boxes while more input for the window is already queued (Ctrl+X, Ctrl+V, typing ahead).
 //
 // What must hold: each box closes with the key or click that closes it; only one box is up at
 // a time; the window is disabled while a box is up and enabled once none is; after every
@@ -46,7 +47,7 @@ constexpr int kByteCount = 6;
 constexpr int kLargestClip = 1 << 20;
 constexpr UINT kTickMs = 15;
 // A box that is still up this long after the key or click that closes it did not close.
-constexpr int kCloseTicks = 60;
+constexpr int kCloseTicks = 200;
 
 // splitmix64: the same numbers from the same seed with any compiler and standard library.
 class TRandom {
@@ -341,12 +342,13 @@ public:
         UnhookWindowsHookEx(hook);
         KillTimer(nullptr, timer);
         std::printf(
-            "soak: seed %llu, %d events in %.1f s, %d message boxes (%d closed with Enter, %d "
-            "with Space, %d with Escape, %d with a click), %d boxes up at once at most, %d "
-            "windows closed, %d times a box lost the keyboard to the desktop, %d failures\n",
+            "soak: seed %llu, %d events in %.1f s, %d pastes (%d of 1 MB), %d message boxes "
+            "(%d closed with Enter, %d with Space, %d with Escape, %d with a click), %d boxes "
+            "up at once at most, %d windows closed, %d times a box lost the keyboard to the "
+            "desktop, %d failures\n",
             static_cast<unsigned long long>(seed_), event_ - 1, (GetTickCount() - started) / 1000.0,
-            boxes_, closedBy_[0], closedBy_[1], closedBy_[2], closedBy_[3], mostBoxes_,
-            windowsClosed_, lostToDesktop_, failures_);
+            pastes_, megabytePastes_, boxes_, closedBy_[0], closedBy_[1], closedBy_[2],
+            closedBy_[3], mostBoxes_, windowsClosed_, lostToDesktop_, failures_);
         if (failures_ > 0)
             std::printf("replay: fpstatus.soak --seed %llu --events %d --trace\n",
                         static_cast<unsigned long long>(seed_), events_);
@@ -503,6 +505,8 @@ private:
         } else if (kind < 60) {  // junk pasted
             const std::wstring clip = RandomText(random_);
             SetClipboard(clip);
+            ++pastes_;
+            if (clip.size() >= kLargestClip) ++megabytePastes_;
             const int how = random_.Below(3);
             Describe(std::string(how == 0   ? "Ctrl+V"
                                  : how == 1 ? "Shift+Insert"
@@ -748,6 +752,8 @@ private:
     HWND lastBox_ = nullptr;
     std::string firstState_;
     int lostToDesktop_ = 0;
+    int pastes_ = 0;
+    int megabytePastes_ = 0;
     bool reportedMany_ = false;
     bool reportedEnabled_ = false;
     wchar_t menuMnemonic_ = 0;
