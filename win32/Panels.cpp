@@ -1,5 +1,7 @@
 #include "Panels.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 
 #include "CheckListBox.h"
@@ -10,6 +12,7 @@ namespace {
 constexpr wchar_t kPanelClass[] = L"TPanel";
 constexpr wchar_t kScrollBoxClass[] = L"TScrollBox";
 constexpr wchar_t kFrameProperty[] = L"GroupFrame";
+constexpr UINT_PTR kFrameSubclassId = 1;
 
 struct TScrollState {
     HWND contents = nullptr;
@@ -40,6 +43,41 @@ LRESULT CALLBACK PanelProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
             break;
     }
     return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// The platform's group box draws only its frame and caption, and leaves the rest of its
+// rectangle as it was; its panel paints nothing under it (it clips its children). So the frame
+// paints the panel's background itself, around the controls in front of it, or whatever was
+// there before a resize or a scroll would stay.
+LRESULT CALLBACK FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                           DWORD_PTR) {
+    switch (message) {
+        case WM_ERASEBKGND: {
+            const auto dc = reinterpret_cast<HDC>(wParam);
+            const HWND panel = GetParent(window);
+            const int saved = SaveDC(dc);
+            for (HWND sibling = GetWindow(window, GW_HWNDPREV); sibling;
+                 sibling = GetWindow(sibling, GW_HWNDPREV)) {
+                if (!IsWindowVisible(sibling)) continue;
+                RECT rect{};
+                GetWindowRect(sibling, &rect);
+                MapWindowPoints(HWND_DESKTOP, window, reinterpret_cast<POINT*>(&rect), 2);
+                ExcludeClipRect(dc, rect.left, rect.top, rect.right, rect.bottom);
+            }
+            RECT client{};
+            GetClientRect(window, &client);
+            FillRect(dc, &client,
+                     reinterpret_cast<HBRUSH>(GetClassLongPtrW(panel, GCLP_HBRBACKGROUND)));
+            RestoreDC(dc, saved);
+            return TRUE;
+        }
+        case WM_NCDESTROY:
+            RemoveWindowSubclass(window, &FrameProc, kFrameSubclassId);
+            break;
+        default:
+            break;
+    }
+    return DefSubclassProc(window, message, wParam, lParam);
 }
 
 TScrollState* StateOf(HWND scrollBox) {
@@ -175,6 +213,7 @@ HWND CreateGroupBox(HWND parent, const wchar_t* caption) {
     HWND frame = CreateWindowExW(0, L"BUTTON", caption,
                                  WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_GROUPBOX, 0, 0, 0, 0,
                                  panel, nullptr, GetModuleHandleW(nullptr), nullptr);
+    SetWindowSubclass(frame, &FrameProc, kFrameSubclassId, 0);
     SetPropW(panel, kFrameProperty, frame);
     return panel;
 }

@@ -10,6 +10,7 @@
 #include "CheckListBox.h"
 #include "FormFacts.h"
 #include "MaskEdit.h"
+#include "ModalInput.h"
 #include "Panels.h"
 #include "StatusLayout.h"
 #include "Win32Text.h"
@@ -360,6 +361,7 @@ bool TMainForm::TakeKey(HWND from, WPARAM key) {
 }
 
 void TMainForm::ShowMessage(const std::string& utf8) {
+    const TModalInputBlock block(handle_);
     messageBox_(handle_, win32::Utf8ToWide(utf8), title_);
 }
 
