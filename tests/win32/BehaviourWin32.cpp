@@ -103,13 +103,16 @@ public:
         form_ = std::make_unique<TMainForm>(
             [this](HWND, const std::wstring& text, const std::wstring& caption) {
                 messages_.push_back({win32::WideToUtf8(text), win32::WideToUtf8(caption)});
+                // A message box runs a loop of its own: what waits in the queue (the character
+                // of the key that opened the box, say) is handled there.
+                Pump();
             });
         form_->Show(SW_SHOWNORMAL);
         SetForegroundWindow(form_->Handle());
         SetActiveWindow(form_->Handle());
         SetFocus(form_->Field().Handle());
         Pump();
-        if (start) form_->Field().SetEditText(win32::WideToU32(win32::Utf8ToWide(*start)));
+        if (start) form_->Core().WriteField(win32::WideToU32(win32::Utf8ToWide(*start)));
         Pump();
         messages_.clear();
     }
@@ -193,6 +196,10 @@ public:
             GlobalUnlock(data);
         }
         CloseClipboard();
+        // Windows' line ends, CR LF, read as the table writes them.
+        for (std::size_t cr = text.find("\r\n"); cr != std::string::npos;
+             cr = text.find("\r\n", cr))
+            text.erase(cr, 1);
         return text;
     }
 
@@ -213,6 +220,11 @@ public:
         Pump();
     }
 
+    void ListContextMenu(int byteNumber, TListMenuCommand) override {
+        TCheckListBox& list = form_->ByteList(byteNumber);
+        ClickList(list, 0, list.CheckColumnWidth() + 20, TButton::Right, 1);
+    }
+
     bool IsOpen() override { return form_ && IsWindow(form_->Handle()); }
 
     std::string FieldShown() override {
@@ -220,7 +232,7 @@ public:
         DWORD start = 0, end = 0;
         SendMessageW(Field(), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
                      reinterpret_cast<LPARAM>(&end));
-        const std::wstring model = win32::U32ToWide(form_->Field().EditText());
+        const std::wstring model = win32::U32ToWide(form_->Core().Field().EditText());
         if (text != model)
             return "shows \"" + win32::WideToUtf8(text) + "\" but holds \"" +
                    win32::WideToUtf8(model) + "\"";
@@ -261,7 +273,8 @@ private:
         const HWND target = GetFocus();
         const UINT scan = MapVirtualKeyW(key, MAPVK_VK_TO_VSC);
         const LPARAM down = 1 | LPARAM(scan) << 16 | (extended ? LPARAM(1) << 24 : 0);
-        const bool alt = modifiers & kAlt;
+        // Alt makes a system key, unless Ctrl is held too (Ctrl+Alt is AltGr).
+        const bool alt = (modifiers & kAlt) && !(modifiers & kCtrl);
         MSG message{target, UINT(alt ? WM_SYSKEYDOWN : WM_KEYDOWN), key, down, 0, {}};
         TranslateMessage(&message);
         DispatchMessageW(&message);
@@ -299,12 +312,18 @@ private:
         return {rect.left + x, (rect.top + rect.bottom) / 2};
     }
 
-    void ClickList(TCheckListBox& list, int line, int x, TButton button) {
+    // A right click opens the list's context menu: the entry `menuChoice` (its id) is chosen
+    // from it, or with none the menu is closed unused, as a user closes it.
+    void ClickList(TCheckListBox& list, int line, int x, TButton button, UINT menuChoice = 0) {
         const POINT at = LinePoint(list, line, x);
         const bool left = button == TButton::Left;
+        menuChoice_ = menuChoice;
+        const UINT_PTR timer = left ? 0 : SetTimer(nullptr, 0, 20, &TWin32Driver::ChooseFromMenu);
         Button(list.Handle(), left ? WM_LBUTTONDOWN : WM_RBUTTONDOWN,
                left ? MK_LBUTTON : MK_RBUTTON, at);
         Button(list.Handle(), left ? WM_LBUTTONUP : WM_RBUTTONUP, 0, at);
+        if (timer) KillTimer(nullptr, timer);
+        Pump();
     }
 
     static void CALLBACK ChooseFromMenu(HWND, UINT, UINT_PTR timer, DWORD) {
@@ -312,19 +331,26 @@ private:
         if (!menuWindow || !IsWindowVisible(menuWindow)) return;
         KillTimer(nullptr, timer);
         const auto menu = reinterpret_cast<HMENU>(SendMessageW(menuWindow, 0x01E1, 0, 0));
-        // The item's mnemonic chooses it; a grayed item or none closes the menu unchosen.
+        // The item's mnemonic chooses it, or without one the arrow keys and Enter; a grayed
+        // item or none closes the menu unchosen.
         wchar_t mnemonic = 0;
+        int position = -1;
         for (int i = 0; menu && i < GetMenuItemCount(menu); ++i) {
             if (GetMenuItemID(menu, i) != menuChoice_) continue;
             if (GetMenuState(menu, UINT(i), MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED)) break;
             wchar_t label[64]{};
             GetMenuStringW(menu, UINT(i), label, 64, MF_BYPOSITION);
             if (const wchar_t* amp = wcschr(label, L'&')) mnemonic = amp[1];
+            position = i;
         }
-        if (mnemonic)
+        if (mnemonic) {
             PostMessageW(menuWindow, WM_CHAR, mnemonic, 1);
-        else
+        } else if (position >= 0) {
+            for (int i = 0; i <= position; ++i) PostMessageW(menuWindow, WM_KEYDOWN, VK_DOWN, 1);
+            PostMessageW(menuWindow, WM_KEYDOWN, VK_RETURN, 1);
+        } else {
             PostMessageW(menuWindow, WM_KEYDOWN, VK_ESCAPE, 1);
+        }
     }
 
     std::unique_ptr<TMainForm> form_;
