@@ -7,6 +7,7 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <objbase.h>
+#include <oleacc.h>
 // clang-format on
 
 #include <algorithm>
@@ -342,6 +343,7 @@ private:
             GetMenuStringW(menu, UINT(i), label, 64, MF_BYPOSITION);
             if (const wchar_t* amp = wcschr(label, L'&')) mnemonic = amp[1];
             position = i;
+            chosenLabel = label;
         }
         if (mnemonic) {
             PostMessageW(menuWindow, WM_CHAR, mnemonic, 1);
@@ -356,7 +358,106 @@ private:
     std::unique_ptr<TMainForm> form_;
     std::vector<TMessage> messages_;
     static inline UINT menuChoice_ = 0;
+
+public:
+    TMainForm& Form() { return *form_; }
+    static inline std::wstring chosenLabel;  // of the last menu entry chosen
 };
+
+// What a screen reader hears of the field: its value changes, from this process's own events.
+struct TValueChanges {
+    TValueChanges() {
+        instance = this;
+        hook =
+            SetWinEventHook(EVENT_OBJECT_VALUECHANGE, EVENT_OBJECT_VALUECHANGE, nullptr,
+                            &TValueChanges::Heard, GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+    }
+    ~TValueChanges() {
+        if (hook) UnhookWinEvent(hook);
+        instance = nullptr;
+    }
+    static void CALLBACK Heard(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG child, DWORD,
+                               DWORD) {
+        if (!instance || object != OBJID_CLIENT || child != CHILDID_SELF) return;
+        // The value as a screen reader reads it, through the object the event names.
+        IAccessible* accessible = nullptr;
+        VARIANT self{};
+        std::wstring value = L"(none)";
+        if (SUCCEEDED(AccessibleObjectFromEvent(window, object, child, &accessible, &self))) {
+            BSTR text = nullptr;
+            if (SUCCEEDED(accessible->get_accValue(self, &text)) && text) {
+                value = text;
+                SysFreeString(text);
+            }
+            accessible->Release();
+        }
+        instance->heard.push_back({window, value});
+    }
+    HWINEVENTHOOK hook = nullptr;
+    std::vector<std::pair<HWND, std::wstring>> heard;
+    static inline TValueChanges* instance = nullptr;
+};
+
+// What the table cannot say: the announcement after a tick, the field's modified flag as
+// another program asks for it, Windows' line ends on the clipboard, the list's menu entry.
+int CheckWindowDetails(TWin32Driver& driver) {
+    int failed = 0;
+    const auto check = [&failed](bool ok, const char* what) {
+        std::printf("%s  %s\n", ok ? "ok  " : "FAIL", what);
+        if (!ok) ++failed;
+    };
+    {
+        driver.Open(std::nullopt);
+        TValueChanges changes;
+        if (!changes.hook) std::printf("note  SetWinEventHook failed\n");
+        driver.ClickLineBox(2, 0, TButton::Left);
+        Pump();
+        const HWND field = driver.Form().Field().Handle();
+        check(std::count(changes.heard.begin(), changes.heard.end(),
+                         std::pair<HWND, std::wstring>{field, L"00 80 00 00 00 00"}) == 1,
+              "a tick is announced once as the field's new value");
+        driver.Close();
+    }
+    {
+        driver.Open(std::nullopt);
+        const HWND field = driver.Form().Field().Handle();
+        check(SendMessageW(field, EM_GETMODIFY, 0, 0) == 0, "EM_GETMODIFY: 0 as the window opens");
+        driver.TypeText("5");
+        check(SendMessageW(field, EM_GETMODIFY, 0, 0) != 0, "EM_GETMODIFY: set by typing");
+        driver.SetClipboard("7");
+        driver.Key("Insert", kShift);
+        check(SendMessageW(field, EM_GETMODIFY, 0, 0) == 0, "EM_GETMODIFY: cleared by a paste");
+        driver.Key("X", kCtrl);
+        check(SendMessageW(field, EM_GETMODIFY, 0, 0) != 0, "EM_GETMODIFY: set by a cut");
+        driver.Close();
+    }
+    {
+        driver.Open(std::string("0A 00 80 00 00 04"));
+        driver.ClickLineText(1, 0, TButton::Left);
+        driver.Key("C", kCtrl);
+        std::wstring raw;
+        if (OpenClipboard(nullptr)) {
+            if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+                raw = static_cast<const wchar_t*>(GlobalLock(data));
+                GlobalUnlock(data);
+            }
+            CloseClipboard();
+        }
+        const bool crlf = raw.find(L"\r\n") != std::wstring::npos;
+        bool loneLf = false;
+        for (std::size_t i = 0; i < raw.size(); ++i)
+            if (raw[i] == L'\n' && (i == 0 || raw[i - 1] != L'\r')) loneLf = true;
+        check(crlf && !loneLf, "the list copy ends its lines in CR LF");
+        TWin32Driver::chosenLabel.clear();
+        driver.ListContextMenu(3, TListMenuCommand::CopyState);
+        check(TWin32Driver::chosenLabel ==
+                  L"\u041a\u043e\u043f\u0438\u0440\u043e\u0432\u0430\u0442\u044c "
+                  L"\u0441\u043e\u0441\u0442\u043e\u044f\u043d\u0438\u0435",
+              "the lists' menu has \"Копировать состояние\"");
+        driver.Close();
+    }
+    return failed;
+}
 
 }  // namespace
 
@@ -381,7 +482,8 @@ int wmain(int argc, wchar_t** argv) {
             ++skipped;
             continue;
         }
-        if (!only.empty() && row.name.find(only) == std::string::npos) continue;
+        if (!only.empty() && (only == "details" || row.name.find(only) == std::string::npos))
+            continue;
         ++run;
         const DWORD started = GetTickCount();
         const std::vector<std::string> differences = RunRow(row, table.caption, driver);
@@ -398,6 +500,8 @@ int wmain(int argc, wchar_t** argv) {
     }
     std::printf("%d of %d rows pass on the Win32 window (%d rows are for the Qt window only)\n",
                 run - failed, run, skipped);
+    // "details" as the filter runs these checks alone.
+    if (only.empty() || only == "details") failed += CheckWindowDetails(driver);
     std::fflush(stdout);
     return failed == 0 && run > 0 ? 0 : 1;
 }
