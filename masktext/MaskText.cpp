@@ -35,6 +35,20 @@ std::u32string TMaskText::SelectedText() const {
     return text_.substr(SelStart(), SelLength());
 }
 
+std::size_t TMaskText::ToUtf16(std::size_t characters) const {
+    std::size_t units = 0;
+    for (std::size_t i = 0; i < characters && i < text_.size(); ++i)
+        units += text_[i] > 0xFFFF ? 2 : 1;
+    return units;
+}
+
+std::size_t TMaskText::ToCharacters(std::size_t utf16) const {
+    std::size_t characters = 0;
+    for (std::size_t units = 0; characters < text_.size() && units < utf16; ++characters)
+        units += text_[characters] > 0xFFFF ? 2 : 1;
+    return characters;
+}
+
 void TMaskText::SetCaret(std::size_t pos) {
     anchor_ = std::min(pos, mask_.Length());
     cursor_ = std::min(anchor_ + 1, mask_.Length());

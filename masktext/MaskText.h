@@ -27,6 +27,11 @@ public:
     std::size_t SelLength() const;
     std::u32string SelectedText() const;
 
+    // Positions in the edit text as a toolkit counts them in UTF-16 units, and back (a
+    // position inside a surrogate pair counts as the character's end).
+    std::size_t ToUtf16(std::size_t characters) const;
+    std::size_t ToCharacters(std::size_t utf16) const;
+
     // Set by typing and cutting, cleared by writing the text as a whole and by pasting.
     bool Modified() const { return modified_; }
 

@@ -4,6 +4,8 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "FormGeometry.h"
+
 TAnchors::TAnchors(QWidget* root) : QObject(root) {
     for (QWidget* control : root->findChildren<QWidget*>()) {
         const QVariant anchors = control->property("anchors");
@@ -21,22 +23,13 @@ TAnchors::TAnchors(QWidget* root) : QObject(root) {
 
 void TAnchors::place(const TAnchored& a) const {
     QWidget* parent = a.control->parentWidget();
-    QRect g = a.control->geometry();
-    if (a.right) {
-        const int right = parent->width() - a.rightGap;
-        if (a.left)
-            g.setWidth(std::max(0, right - g.x()));
-        else
-            g.moveLeft(right - g.width());
-    }
-    if (a.bottom) {
-        const int bottom = parent->height() - a.bottomGap;
-        if (a.top)
-            g.setHeight(std::max(0, bottom - g.y()));
-        else
-            g.moveTop(bottom - g.height());
-    }
-    if (g != a.control->geometry()) a.control->setGeometry(g);
+    const QRect now = a.control->geometry();
+    const formgeometry::TSpan x = formgeometry::Anchored({now.x(), now.width()}, a.left, a.right,
+                                                         parent->width(), a.rightGap);
+    const formgeometry::TSpan y = formgeometry::Anchored({now.y(), now.height()}, a.top, a.bottom,
+                                                         parent->height(), a.bottomGap);
+    const QRect g(x.start, y.start, x.length, y.length);
+    if (g != now) a.control->setGeometry(g);
 }
 
 bool TAnchors::eventFilter(QObject* watched, QEvent* event) {

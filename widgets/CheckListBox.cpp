@@ -89,7 +89,10 @@ int TCheckListBox::checkColumnLineAt(const QMouseEvent* event) const {
 }
 
 void TCheckListBox::toggle(int line) {
-    setChecked(line, !checked(line));
+    if (onToggle_)
+        onToggle_(line);
+    else
+        setChecked(line, !checked(line));
     emit clickCheck();
 }
 
@@ -132,24 +135,18 @@ void TCheckListBox::focusInEvent(QFocusEvent* event) {
 }
 
 void TCheckListBox::contextMenuEvent(QContextMenuEvent* event) {
-    if (copyCommand_.isEmpty()) {
+    if (menuCommands_.isEmpty()) {
         QListWidget::contextMenuEvent(event);
         return;
     }
     QMenu menu(this);
-    connect(menu.addAction(copyCommand_), &QAction::triggered, this, &TCheckListBox::copyRequested);
+    for (const TMenuCommand& command : std::as_const(menuCommands_))
+        connect(menu.addAction(command.text), &QAction::triggered, this, command.run);
     menu.exec(event->globalPos());
     event->accept();
 }
 
 void TCheckListBox::keyPressEvent(QKeyEvent* event) {
-    const bool ctrlInsert =
-        event->key() == Qt::Key_Insert && event->modifiers() == Qt::ControlModifier;
-    if (!copyCommand_.isEmpty() && (event->matches(QKeySequence::Copy) || ctrlInsert)) {
-        emit copyRequested();
-        event->accept();
-        return;
-    }
     if (event->key() == Qt::Key_Space) {
         // Only a selected line toggles; Space never selects the current line by itself.
         const QList<QListWidgetItem*> selected = selectedItems();

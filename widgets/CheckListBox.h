@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QListWidget>
+#include <functional>
 
 // A list whose lines carry check boxes that only the user toggles: a press of the left
-// button in a line's check-box column or Space on the selected line toggles it and raises
-// clickCheck(); setting a state from code raises nothing. The lines never scroll. Assistive
+// button in a line's check-box column or Space on the selected line toggles it (through the
+// owner's toggle hook, when it has one) and raises clickCheck(); setting a state from code
+// raises nothing. The lines never scroll. Assistive
 // tools see each line as a checkable item (TAccessibleCheckList) and hear every change of a
 // check state, whoever made it.
 class TCheckListBox : public QListWidget {
@@ -21,14 +23,19 @@ public:
     // The part of a line, from its left edge, in which a press toggles the check box.
     QRect checkColumn(int line) const;
 
-    // Gives the list a copy command: Ctrl+C, Ctrl+Insert and a context menu with this one
-    // entry raise copyRequested(); what is copied is the owner's. Without one (the default),
-    // Ctrl+C copies the current line's text and there is no context menu.
-    void setCopyCommand(const QString& menuText) { copyCommand_ = menuText; }
+    // What a user's toggle of a line does; without a hook the line's box changes.
+    using TToggleHook = std::function<void(int line)>;
+    void setOnToggle(TToggleHook hook) { onToggle_ = std::move(hook); }
+
+    // The entries of the list's context menu, in their order; without any there is none.
+    struct TMenuCommand {
+        QString text;
+        std::function<void()> run;
+    };
+    void setMenuCommands(QList<TMenuCommand> commands) { menuCommands_ = std::move(commands); }
 
 signals:
     void clickCheck();
-    void copyRequested();
     void mouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos);
 
 public:
@@ -47,5 +54,6 @@ private:
     int checkColumnLineAt(const QMouseEvent* event) const;  // -1 outside the column
     void toggle(int line);
 
-    QString copyCommand_;
+    TToggleHook onToggle_;
+    QList<TMenuCommand> menuCommands_;
 };

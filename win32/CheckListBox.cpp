@@ -127,8 +127,23 @@ void TCheckListBox::ClearSelection() {
 }
 
 void TCheckListBox::Toggle(int line) {
-    SetChecked(line, !Checked(line));
-    if (onClickCheck_) onClickCheck_();
+    if (onToggle_) onToggle_(line);
+}
+
+void TCheckListBox::ShowMenu(LPARAM screenPoint) {
+    if (menuEntries_.empty()) return;
+    POINT at{GET_X_LPARAM(screenPoint), GET_Y_LPARAM(screenPoint)};
+    if (at.x == -1 && at.y == -1) {  // from the keyboard: at the list's top left corner
+        at = {0, 0};
+        ClientToScreen(handle_, &at);
+    }
+    const HMENU menu = CreatePopupMenu();
+    for (std::size_t i = 0; i < menuEntries_.size(); ++i)
+        AppendMenuW(menu, MF_STRING, i + 1, menuEntries_[i].c_str());
+    const auto chosen = static_cast<std::size_t>(TrackPopupMenu(
+        menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x, at.y, 0, handle_, nullptr));
+    DestroyMenu(menu);
+    if (chosen > 0 && onMenu_) onMenu_(chosen - 1);
 }
 
 int TCheckListBox::CheckColumnLineAt(LPARAM point) const {
@@ -210,13 +225,16 @@ LRESULT TCheckListBox::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
                     message == WM_LBUTTONUP   ? form::TMouseButton::mbLeft
                     : message == WM_RBUTTONUP ? form::TMouseButton::mbRight
                                               : form::TMouseButton::mbMiddle;
-                onMouseUp_(*this, button, win32::ShiftState(), GET_X_LPARAM(lParam),
-                           GET_Y_LPARAM(lParam));
+                onMouseUp_(button, win32::ShiftState(), GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
             }
             return result;
         }
         case WM_KEYDOWN:
             if (onFormKey_ && onFormKey_(handle_, wParam)) {
+                DropTranslatedCharacter(handle_);
+                return 0;
+            }
+            if (onKey_ && onKey_(wParam)) {
                 DropTranslatedCharacter(handle_);
                 return 0;
             }
@@ -253,6 +271,9 @@ LRESULT TCheckListBox::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             if (onFocus_) onFocus_();
             return result;
         }
+        case WM_CONTEXTMENU:
+            ShowMenu(lParam);
+            return 0;
         case WM_MOUSEWHEEL:
             if (wheelTarget_) return SendMessageW(wheelTarget_, message, wParam, lParam);
             break;

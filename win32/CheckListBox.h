@@ -14,17 +14,16 @@
 
 // A check list: the platform's LISTBOX, owner-drawn, each line with a check box that only the
 // user toggles: a press of the left button in the line's check-box column (the system's check
-// box width plus 2 pixels) or Space on the selected line toggles it and raises the click-check
-// hook; setting a state from code raises nothing. A press on a line's text only selects it.
-// Screen readers see each line as a check box with its state (WM_GETOBJECT).
-class TCheckListBox : public form::IFlagList {
+// box width plus 2 pixels) or Space on the selected line asks the toggle hook to toggle it;
+// the list shows the states it is given. A press on a line's text only selects it. Screen
+// readers see each line as a check box with its state (WM_GETOBJECT).
+class TCheckListBox {
 public:
-    using TMouseUpHook = std::function<void(TCheckListBox& sender, form::TMouseButton,
-                                            form::TShiftState, int x, int y)>;
+    using TMouseUpHook = std::function<void(form::TMouseButton, form::TShiftState, int x, int y)>;
     using TFormKeyHook = std::function<bool(HWND from, WPARAM key)>;
 
     explicit TCheckListBox(HWND parent);
-    ~TCheckListBox() override;
+    ~TCheckListBox();
     TCheckListBox(const TCheckListBox&) = delete;
     TCheckListBox& operator=(const TCheckListBox&) = delete;
 
@@ -43,18 +42,25 @@ public:
     // The user's toggle, as a click in the box or Space does (also a screen reader's action).
     void Toggle(int line);
 
-    void SetOnClickCheck(std::function<void()> hook) { onClickCheck_ = std::move(hook); }
+    void SetOnToggle(std::function<void(int line)> hook) { onToggle_ = std::move(hook); }
+    // Keys for the list's key table; true when taken.
+    void SetOnKey(std::function<bool(WPARAM key)> hook) { onKey_ = std::move(hook); }
+    // The context menu's entries, and what choosing one does.
+    void SetMenu(std::vector<std::wstring> entries, std::function<void(std::size_t)> chosen) {
+        menuEntries_ = std::move(entries);
+        onMenu_ = std::move(chosen);
+    }
     void SetOnMouseUp(TMouseUpHook hook) { onMouseUp_ = std::move(hook); }
     void SetOnFormKey(TFormKeyHook hook) { onFormKey_ = std::move(hook); }
     void SetOnFocus(std::function<void()> hook) { onFocus_ = std::move(hook); }
     // Where the lines' turning of the mouse wheel goes: the lists never scroll themselves.
     void SetWheelTarget(HWND target) { wheelTarget_ = target; }
 
-    // form::IFlagList
-    int Count() const override;
-    bool Checked(int line) const override;
-    void SetChecked(int line, bool checked) override;
-    void ClearSelection() override;
+    int Count() const;
+    bool Checked(int line) const;  // as shown
+    void SetChecked(int line, bool checked);
+    // No line selected and none current afterwards; the check states stay.
+    void ClearSelection();
 
     // Draws one line; the list's parent passes its WM_DRAWITEM here.
     void DrawItem(const DRAWITEMSTRUCT& item) const;
@@ -72,13 +78,17 @@ private:
     HTHEME Theme() const;
     int MeasureCheckBox() const;
     void ForgetTheme();
+    void ShowMenu(LPARAM screenPoint);
 
     HWND handle_ = nullptr;
     mutable HTHEME theme_ = nullptr;
     mutable bool themeAsked_ = false;
     mutable int checkBoxSize_ = 0;  // 0 until measured
     std::wstring accessibleName_;
-    std::function<void()> onClickCheck_;
+    std::function<void(int)> onToggle_;
+    std::function<bool(WPARAM)> onKey_;
+    std::vector<std::wstring> menuEntries_;
+    std::function<void(std::size_t)> onMenu_;
     TMouseUpHook onMouseUp_;
     TFormKeyHook onFormKey_;
     std::function<void()> onFocus_;

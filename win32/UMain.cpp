@@ -9,6 +9,7 @@
 #include "AccessibleNames.h"
 #include "CheckListBox.h"
 #include "FormFacts.h"
+#include "FormGeometry.h"
 #include "MaskEdit.h"
 #include "ModalInput.h"
 #include "Panels.h"
@@ -93,19 +94,14 @@ int TextWidth(HWND window, HFONT font, const std::wstring& text) {
 }
 
 // Where the frame goes: its designed place when the whole frame fits into the work area of
-// the monitor there; otherwise the least move that brings it in, or on an axis where it is
-// larger than the area, the area's top-left corner.
+// the monitor there, otherwise as the form's rule moves it.
 POINT FramePosition(POINT designed, SIZE frame) {
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
     GetMonitorInfoW(MonitorFromPoint(designed, MONITOR_DEFAULTTONEAREST), &monitor);
     const RECT& area = monitor.rcWork;
-    const auto place = [](LONG at, LONG size, LONG low, LONG high) {
-        if (size >= high - low) return low;
-        return std::clamp(at, low, high - size);
-    };
-    return {place(designed.x, frame.cx, area.left, area.right),
-            place(designed.y, frame.cy, area.top, area.bottom)};
+    return {formgeometry::OnScreen(designed.x, frame.cx, area.left, area.right - area.left),
+            formgeometry::OnScreen(designed.y, frame.cy, area.top, area.bottom - area.top)};
 }
 
 // The close button passes Tab, Escape and Enter to the window first.
@@ -166,7 +162,6 @@ TMainForm::TMainForm(TMessageBoxFn messageBox)
     Layout();
 
     lastFocus_ = field_->Handle();
-    FormCreate();
 }
 
 TMainForm::~TMainForm() {
@@ -198,8 +193,7 @@ void TMainForm::CreateControls() {
                 control = panels::CreateGroupBox(parent, fact.caption);
                 break;
             case TKind::MaskEdit:
-                field_ = std::make_unique<TMaskEdit>(parent, U32(formdesc::kEditMask),
-                                                     U32(formdesc::kInitialText));
+                field_ = std::make_unique<TMaskEdit>(parent);
                 control = field_->Handle();
                 break;
             case TKind::Button:
@@ -238,12 +232,14 @@ void TMainForm::CreateControls() {
     SetWindowSubclass(Control(TControlId::Button1), &ButtonProc, kSubclassId,
                       reinterpret_cast<DWORD_PTR>(&takeKey_));
 
+    core_ = std::make_unique<form::TFormCore>(*this, U32(formdesc::kEditMask),
+                                              U32(formdesc::kInitialText));
     field_->SetAccessibleName(Fact(TControlId::GroupBox1).caption);
     field_->SetOnFormKey(takeKey);
-    field_->SetOnKeyDown(
-        [this](int& key, form::TShiftState shift) { MaskEdit1KeyDown(key, shift); });
-    field_->SetOnKeyPress([this](char32_t& key) { MaskEdit1KeyPress(key); });
-    field_->SetOnChange([this] { MaskEdit1Change(); });
+    field_->SetCore(*core_);
+    std::vector<std::wstring> menu;
+    for (const form::TListMenuEntry& entry : form::kListMenu)
+        menu.push_back(win32::Utf8ToWide(entry.text));
 
     const HWND scrollBox = Control(TControlId::ScrollBox1);
     panels::SetScrollStep(scrollBox, formfacts::kScrollStep);
@@ -255,19 +251,20 @@ void TMainForm::CreateControls() {
         list.SetLines(lines);
         list.SetAccessibleName(win32::Utf8ToWide(form::ListAccessibleName(n)));
         list.SetOnFormKey(takeKey);
-        list.SetOnClickCheck([this] { CheckListBox1ClickCheck(); });
+        list.SetOnToggle([this, n](int line) { core_->LineToggled(n, line); });
+        list.SetOnKey([this, n](WPARAM key) {
+            return core_->ListKey(n, static_cast<int>(key), win32::ShiftState());
+        });
+        list.SetMenu(menu, [this, n](std::size_t entry) {
+            core_->ListCommand(n, form::kListMenu.at(entry).command);
+        });
+        list.SetOnMouseUp([this, n](form::TMouseButton button, form::TShiftState shift, int x,
+                                    int y) { core_->ListMouseUp(n, button, shift, x, y); });
         list.SetWheelTarget(scrollBox);
         // A list that receives the focus is scrolled into view, however the focus came.
         list.SetOnFocus(
             [scrollBox, handle = list.Handle()] { panels::EnsureVisible(scrollBox, handle); });
     }
-    // Mouse-up only on the list of byte 1: see CheckListBox1MouseUp.
-    ByteList(1).SetOnMouseUp([this](TCheckListBox& sender, form::TMouseButton button,
-                                    form::TShiftState shift, int x,
-                                    int y) { CheckListBox1MouseUp(sender, button, shift, x, y); });
-
-    logic_ = std::make_unique<form::TFormLogic>(
-        *field_, [this](const std::string& message) { ShowMessage(message); });
 }
 
 void TMainForm::ApplyFonts(UINT dpi) {
@@ -313,21 +310,13 @@ void TMainForm::Layout() {
         if (fact.kind == TKind::Label)  // as wide as its caption in whatever font it got
             width = TextWidth(controls_[i], windowFont_, fact.caption);
         // An anchored control keeps its designed distance to the right and bottom edges.
-        if (fact.anchors & formdesc::akRight) {
-            const int right = parent.right - (designed.cx - (left + width));
-            if (fact.anchors & formdesc::akLeft)
-                width = std::max(0, right - left);
-            else
-                left = right - width;
-        }
-        if (fact.anchors & formdesc::akBottom) {
-            const int bottom = parent.bottom - (designed.cy - (top + height));
-            if (fact.anchors & formdesc::akTop)
-                height = std::max(0, bottom - top);
-            else
-                top = bottom - height;
-        }
-        SetWindowPos(controls_[i], nullptr, left, top, width, height,
+        const formgeometry::TSpan x = formgeometry::Anchored(
+            {left, width}, fact.anchors & formdesc::akLeft, fact.anchors & formdesc::akRight,
+            parent.right, designed.cx - (left + width));
+        const formgeometry::TSpan y = formgeometry::Anchored(
+            {top, height}, fact.anchors & formdesc::akTop, fact.anchors & formdesc::akBottom,
+            parent.bottom, designed.cy - (top + height));
+        SetWindowPos(controls_[i], nullptr, x.start, y.start, x.length, y.length,
                      SWP_NOZORDER | SWP_NOACTIVATE);
     }
 }
@@ -346,23 +335,13 @@ bool TMainForm::TakeKey(HWND from, WPARAM key) {
             SendMessageW(handle_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
             return true;
         }
-        case VK_ESCAPE:
-            // The field keeps Escape while it holds the user's edits (its modified flag).
-            if (from == field_->Handle() && field_->Modified()) return false;
-            Button1Click();
-            return true;
-        case VK_RETURN:
-            if (from != Control(TControlId::Button1)) return false;
-            Button1Click();
-            return true;
-        default:
-            return false;
+        default: {
+            const form::TFocus focus = from == field_->Handle()               ? form::TFocus::Field
+                                       : from == Control(TControlId::Button1) ? form::TFocus::Button
+                                                                              : form::TFocus::List;
+            return core_->FormKey(focus, static_cast<int>(key), win32::ShiftState());
+        }
     }
-}
-
-void TMainForm::ShowMessage(const std::string& utf8) {
-    const TModalInputBlock block(handle_);
-    messageBox_(handle_, win32::Utf8ToWide(utf8), title_);
 }
 
 LRESULT CALLBACK TMainForm::Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -406,7 +385,7 @@ LRESULT TMainForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_COMMAND:
             if (reinterpret_cast<HWND>(lParam) == Control(TControlId::Button1) &&
                 HIWORD(wParam) == BN_CLICKED) {
-                Button1Click();
+                core_->Button1Click();
                 return 0;
             }
             break;
@@ -424,33 +403,42 @@ LRESULT TMainForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(handle_, message, wParam, lParam);
 }
 
-void TMainForm::FormCreate() {
-    std::array<form::IFlagList*, status::kByteCount> lists{};
-    for (std::size_t i = 0; i < lists.size(); ++i) lists[i] = lists_[i].get();
-    logic_->FormCreate(lists);
+void TMainForm::ShowField(const TMaskText& field) {
+    field_->Show(field);
 }
 
-void TMainForm::Button1Click() {
+void TMainForm::ShowCheck(int byteNumber, int line, bool checked) {
+    ByteList(byteNumber).SetChecked(line, checked);
+}
+
+void TMainForm::ClearListSelection(int byteNumber) {
+    ByteList(byteNumber).ClearSelection();
+}
+
+void TMainForm::ShowMessage(const std::string& utf8) {
+    const TModalInputBlock block(handle_);
+    messageBox_(handle_, win32::Utf8ToWide(utf8), title_);
+}
+
+void TMainForm::SetClipboard(std::u32string_view text) {
+    // Windows' text ends its lines in CR LF.
+    std::wstring wide;
+    for (const wchar_t unit : win32::U32ToWide(text)) {
+        if (unit == L'\n') wide += L'\r';
+        wide += unit;
+    }
+    win32::SetClipboardText(handle_, wide);
+}
+
+std::u32string TMainForm::ClipboardText() {
+    return win32::WideToU32(win32::ClipboardText(handle_));
+}
+
+void TMainForm::Announce(std::u32string_view) {
+    // The field's value is the text announced: a screen reader reads the field's new value.
+    NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, field_->Handle(), OBJID_CLIENT, CHILDID_SELF);
+}
+
+void TMainForm::Close() {
     SendMessageW(handle_, WM_CLOSE, 0, 0);
-}
-
-void TMainForm::MaskEdit1Change() {
-    logic_->MaskEdit1Change();
-}
-
-void TMainForm::MaskEdit1KeyDown(int& key, form::TShiftState shift) {
-    form::TFormLogic::MaskEdit1KeyDown(key, shift);
-}
-
-void TMainForm::MaskEdit1KeyPress(char32_t& key) {
-    form::TFormLogic::MaskEdit1KeyPress(key);
-}
-
-void TMainForm::CheckListBox1ClickCheck() {
-    logic_->CheckListBox1ClickCheck();
-}
-
-void TMainForm::CheckListBox1MouseUp(TCheckListBox& sender, form::TMouseButton button,
-                                     form::TShiftState shift, int x, int y) {
-    form::TFormLogic::CheckListBox1MouseUp(sender, button, shift, x, y);
 }

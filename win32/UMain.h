@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "FormLogic.h"
+#include "FormCore.h"
 #include "FormScaling.h"
 #include "UMainForm.h"
 
@@ -16,8 +16,9 @@ class TCheckListBox;
 
 // The program's one window as a native Windows window: the controls of the form description
 // (UMain.ui, read at build time into UMainForm.h) made of the platform's own controls, their
-// events forwarded to the form's logic, which the Qt window shares.
-class TMainForm {
+// events turned into commands of the form's core, which the Qt window shares, and drawn as the
+// core tells.
+class TMainForm : public form::IFormView {
 public:
     // Shows a conversion error; returns once the user has closed it. The window's own is a
     // MessageBoxW with one OK and no icon.
@@ -25,7 +26,7 @@ public:
         std::function<void(HWND owner, const std::wstring& text, const std::wstring& caption)>;
 
     explicit TMainForm(TMessageBoxFn messageBox = {});
-    ~TMainForm();
+    ~TMainForm() override;
     TMainForm(const TMainForm&) = delete;
     TMainForm& operator=(const TMainForm&) = delete;
 
@@ -37,18 +38,19 @@ public:
     HWND Control(formdesc::TControlId id) const { return controls_[static_cast<int>(id)]; }
     TMaskEdit& Field() const { return *field_; }
     TCheckListBox& ByteList(int byteNumber) const;  // CheckListBox1..6
+    form::TFormCore& Core() const { return *core_; }
     const std::wstring& ApplicationTitle() const { return title_; }
 
 private:
-    // The handlers of the form description, as the Qt window names them.
-    void FormCreate();
-    void Button1Click();
-    void MaskEdit1Change();
-    void MaskEdit1KeyDown(int& key, form::TShiftState shift);
-    void MaskEdit1KeyPress(char32_t& key);
-    void CheckListBox1ClickCheck();
-    void CheckListBox1MouseUp(TCheckListBox& sender, form::TMouseButton button,
-                              form::TShiftState shift, int x, int y);
+    // form::IFormView
+    void ShowField(const TMaskText& field) override;
+    void ShowCheck(int byteNumber, int line, bool checked) override;
+    void ClearListSelection(int byteNumber) override;
+    void ShowMessage(const std::string& utf8) override;
+    void SetClipboard(std::u32string_view text) override;
+    std::u32string ClipboardText() override;
+    void Announce(std::u32string_view text) override;
+    void Close() override;
 
     static LRESULT CALLBACK Proc(HWND, UINT, WPARAM, LPARAM);
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
@@ -59,13 +61,12 @@ private:
     // Tab, Shift+Tab, Escape and Enter on the close button, which the window takes before
     // the focused control; true when taken.
     bool TakeKey(HWND from, WPARAM key);
-    void ShowMessage(const std::string& utf8);
 
     HWND handle_ = nullptr;
     std::array<HWND, std::size(formdesc::kControls)> controls_{};
     std::unique_ptr<TMaskEdit> field_;
     std::array<std::unique_ptr<TCheckListBox>, status::kByteCount> lists_;
-    std::unique_ptr<form::TFormLogic> logic_;
+    std::unique_ptr<form::TFormCore> core_;
     std::function<bool(HWND, WPARAM)> takeKey_;
     TMessageBoxFn messageBox_;
     std::function<void()> onDestroyed_;

@@ -1,6 +1,9 @@
 #include "Win32Text.h"
 
+#include <cstring>
 #include <vector>
+
+#include "FormCore.h"
 
 namespace win32 {
 
@@ -75,12 +78,44 @@ std::wstring ProgramPath() {
 }
 
 std::wstring ApplicationTitle(std::wstring_view programPath) {
-    const std::size_t slash = programPath.find_last_of(L"\\/");
-    std::wstring name(slash == std::wstring_view::npos ? programPath
-                                                       : programPath.substr(slash + 1));
-    if (const std::size_t dot = name.find(L'.'); dot != std::wstring::npos) name.resize(dot);
-    if (name.size() > 1) CharLowerBuffW(name.data() + 1, DWORD(name.size() - 1));
-    return name;
+    return U32ToWide(form::ApplicationTitle(WideToU32(programPath), [](std::u32string text) {
+        std::wstring wide = U32ToWide(text);
+        if (!wide.empty()) CharLowerBuffW(wide.data(), DWORD(wide.size()));
+        return WideToU32(wide);
+    }));
+}
+
+std::wstring ClipboardText(HWND owner) {
+    std::wstring text;
+    if (!OpenClipboard(owner)) return text;
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
+            // The clipboard's text ends at its first NUL, or at the end of its block.
+            const std::size_t limit = GlobalSize(data) / sizeof(wchar_t);
+            std::size_t length = 0;
+            while (length < limit && chars[length]) ++length;
+            text.assign(chars, length);
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return text;
+}
+
+void SetClipboardText(HWND owner, const std::wstring& text) {
+    if (!OpenClipboard(owner)) return;
+    EmptyClipboard();
+    const SIZE_T bytes = (text.size() + 1) * sizeof(wchar_t);
+    if (HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
+        if (void* chars = GlobalLock(block)) {
+            memcpy(chars, text.c_str(), bytes);
+            GlobalUnlock(block);
+            if (!SetClipboardData(CF_UNICODETEXT, block)) GlobalFree(block);
+        } else {
+            GlobalFree(block);
+        }
+    }
+    CloseClipboard();
 }
 
 form::TShiftState ShiftState() {

@@ -19,10 +19,13 @@ std::u32string WideToU32(std::wstring_view wide);
 std::wstring WindowText(HWND window);
 // The program file's full path.
 std::wstring ProgramPath();
-// The title a desktop platform gives an application by default: the program file's name
-// without its folder and without everything from its first "." on, every character after
-// the first in lower case.
+// The form's rule for the application's title (form::ApplicationTitle), with Windows' own
+// lower case.
 std::wstring ApplicationTitle(std::wstring_view programPath);
+
+// The clipboard's text, up to its first NUL; empty when there is none.
+std::wstring ClipboardText(HWND owner);
+void SetClipboardText(HWND owner, const std::wstring& text);
 
 // The modifiers held now, as this thread's keyboard state has them.
 form::TShiftState ShiftState();

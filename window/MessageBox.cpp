@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "FormCore.h"
+
 namespace {
 
 // QMessageBox fixes its final size only while it is being shown, after Qt has placed it, so
@@ -35,9 +37,10 @@ bool WrapMessageText(QMessageBox& box, int maxWidth) {
 }
 
 QString ApplicationTitle(const QString& programPath) {
-    QString name = QFileInfo(programPath).fileName();
-    if (const int dot = name.indexOf(QLatin1Char('.')); dot >= 0) name.truncate(dot);
-    return name.left(1) + name.mid(1).toLower();
+    return QString::fromStdU32String(form::ApplicationTitle(
+        QFileInfo(programPath).fileName().toStdU32String(), [](const std::u32string& text) {
+            return QString::fromStdU32String(text).toLower().toStdU32String();
+        }));
 }
 
 void ShowMessage(const QString& text, QWidget* window) {

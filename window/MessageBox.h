@@ -2,9 +2,7 @@
 
 #include <QString>
 
-// The application's title as a desktop platform forms it by default: the program file's
-// name without its folder and without everything from its first "." on, every character
-// after the first in lower case.
+// The application's title by the form's rule (form::ApplicationTitle), with Qt's lower case.
 QString ApplicationTitle(const QString& programPath);
 
 class QMessageBox;

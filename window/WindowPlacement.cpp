@@ -7,17 +7,12 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "FormGeometry.h"
 #include "FrameExtents.h"
 
 namespace placement {
 
 namespace {
-
-// The least move along one axis: the far edge in first, then the near edge, which wins when
-// the frame is larger than the area.
-int Clamp(int designed, int length, int areaStart, int areaLength) {
-    return std::max(areaStart, std::min(designed, areaStart + areaLength - length));
-}
 
 QMargins FrameMargins(const QWidget& window) {
     const QRect frame = window.frameGeometry();
@@ -81,8 +76,9 @@ private:
 }  // namespace
 
 QPoint FramePosition(QPoint designed, QSize frame, const QRect& available) {
-    return {Clamp(designed.x(), frame.width(), available.x(), available.width()),
-            Clamp(designed.y(), frame.height(), available.y(), available.height())};
+    return {
+        formgeometry::OnScreen(designed.x(), frame.width(), available.x(), available.width()),
+        formgeometry::OnScreen(designed.y(), frame.height(), available.y(), available.height())};
 }
 
 QPoint FramePosition(QPoint designed, QSize client, QMargins frame, const QRect& available) {

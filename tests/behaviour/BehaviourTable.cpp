@@ -222,6 +222,13 @@ std::vector<TAction> ReadActions(std::string_view column) {
             } else if (kind == "dblbox") {
                 action.kind = TAction::TKind::DoubleClickBox;
                 ReadLine(arg, action);
+            } else if (kind == "listmenu") {
+                const auto dot = arg.find('.');
+                if (dot == std::string_view::npos || arg.substr(dot + 1) != "CopyState")
+                    throw ETableError("listmenu is written BYTE.CopyState");
+                action.kind = TAction::TKind::ListMenu;
+                action.byteNumber = ReadNumber(arg.substr(0, dot), 1, 6, "a byte");
+                action.listCommand = TListMenuCommand::CopyState;
             } else if (kind == "menu") {
                 action.kind = TAction::TKind::Menu;
                 action.command = ReadCommand(arg);
@@ -412,6 +419,9 @@ std::vector<std::string> RunRow(const TRow& row, const std::string& caption,
                 break;
             case TAction::TKind::Menu:
                 driver.ContextMenu(action.command);
+                break;
+            case TAction::TKind::ListMenu:
+                driver.ListContextMenu(action.byteNumber, action.listCommand);
                 break;
         }
     }

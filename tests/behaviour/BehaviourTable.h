@@ -21,6 +21,8 @@ enum class TButton { Left, Right };
 
 // The field's context-menu commands, by what they do; each shell finds its own menu item.
 enum class TMenuCommand { Undo, Cut, Copy, Paste, Delete, SelectAll };
+// The lists' context-menu commands: "Копировать состояние".
+enum class TListMenuCommand { CopyState };
 
 // The key names a row may use (Key actions): Left Right Up Down Home End PageUp PageDown
 // Backspace Delete Insert Enter KeypadEnter Escape Space Tab, and the letters A to Z (with
@@ -38,6 +40,7 @@ struct TAction {
         Text,  // byteNumber, line, button: a click on the line's text
         DoubleClickBox,  // byteNumber, line: a double click in the line's check-box column
         Menu,            // command: chosen from the field's context menu, opened with the mouse
+        ListMenu,        // byteNumber, listCommand: chosen from the list's context menu
     };
     TKind kind = TKind::Key;
     std::string text;        // Type, Clip
@@ -49,6 +52,7 @@ struct TAction {
     int line = 0;            // Box, Text, DoubleClickBox: 0..7, 0 on top
     TButton button = TButton::Left;
     TMenuCommand command = TMenuCommand::Cut;
+    TListMenuCommand listCommand = TListMenuCommand::CopyState;
 };
 
 struct TExpected {
@@ -126,6 +130,9 @@ public:
     virtual void DoubleClickLineBox(int byteNumber, int line) = 0;
     virtual void SetClipboard(const std::string& text) = 0;
     virtual void ContextMenu(TMenuCommand command) = 0;
+    // Opens the list's context menu with the mouse (a right click on its first line's text)
+    // and chooses the command.
+    virtual void ListContextMenu(int byteNumber, TListMenuCommand command) = 0;
 
     virtual bool IsOpen() = 0;
     virtual std::string FieldShown() = 0;          // as TExpected::fieldShown

@@ -47,6 +47,10 @@ struct TStillWindow : IWindowDriver {
     void ContextMenu(TMenuCommand command) override {
         log.push_back("menu " + std::to_string(static_cast<int>(command)));
     }
+    void ListContextMenu(int byte, TListMenuCommand command) override {
+        log.push_back("listmenu " + std::to_string(byte) + " " +
+                      std::to_string(static_cast<int>(command)));
+    }
     bool IsOpen() override { return true; }
     std::string FieldShown() override { return "[0]0 00 00 00 00 00"; }
     std::string FieldText() override { return "00 00 00 00 00 00"; }
@@ -86,7 +90,7 @@ TEST(BehaviourTableFormat, ActionsInOrder) {
     const TRow row = OneRow(
         "all actions | \"12 34 56 78 9A BC\" | type:\"a\\\"b\\u{416} |\" Shift+Ctrl+Left*2 Tab "
         "clip:\"\" cell:17 drag:3-8 box:6.7 rbox:1.0 text:2.3 rtext:4.5 dblbox:5.6 "
-        "menu:SelectAll Ctrl+V | - | - | - | MaskEdit1 | -");
+        "menu:SelectAll listmenu:3.CopyState Ctrl+V | - | - | - | MaskEdit1 | -");
     TStillWindow window;
     RunRow(row, "fpstatus", window);
     const std::vector<std::string> expected{"open 12 34 56 78 9A BC",
@@ -103,6 +107,7 @@ TEST(BehaviourTableFormat, ActionsInOrder) {
                                             "text 4.5 right",
                                             "dblbox 5.6",
                                             "menu 5",
+                                            "listmenu 3 0",
                                             "key V 2",
                                             "close"};
     EXPECT_EQ(window.log, expected);

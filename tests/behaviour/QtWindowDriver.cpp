@@ -1,6 +1,7 @@
 #include "QtWindowDriver.h"
 
 #include <QClipboard>
+#include <QMenu>
 #include <QScrollArea>
 
 #include "FieldDriving.h"
@@ -170,6 +171,31 @@ void TQtWindowDriver::ContextMenu(behaviour::TMenuCommand command) {
     chooseFromContextMenu(form_->field(), item);
     // A window manager gives the window back its activation, and the field its focus, when
     // the menu closes; offscreen there is none.
+    if (form_->form->isVisible() && QApplication::activeWindow() != form_->form.get())
+        form_->form->activateWindow();
+    Settle();
+}
+
+void TQtWindowDriver::ListContextMenu(int byteNumber, behaviour::TListMenuCommand) {
+    TCheckListBox* list = ShownList(*form_, byteNumber);
+    // Polls until the menu is up, so that a late menu cannot be left open to block the test.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, list, [&poll] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        poll.stop();
+        for (QAction* action : menu->actions())
+            if (action->text() == QStringLiteral("Копировать состояние") && action->isEnabled())
+                menu->setActiveAction(action);
+        QTest::keyClick(menu, menu->activeAction() ? Qt::Key_Return : Qt::Key_Escape);
+    });
+    poll.start(1);
+    const QRect line = list->visualItemRect(list->item(0));
+    const QPoint pos(line.left() + line.width() / 2, line.center().y());
+    // The right button's click, then the menu that the platform opens for it.
+    QTest::mouseClick(list->viewport(), Qt::RightButton, {}, pos);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, list->viewport()->mapToGlobal(pos));
+    QApplication::sendEvent(list->viewport(), &event);
     if (form_->form->isVisible() && QApplication::activeWindow() != form_->form.get())
         form_->form->activateWindow();
     Settle();

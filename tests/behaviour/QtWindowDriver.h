@@ -26,6 +26,7 @@ public:
     void DoubleClickLineBox(int byteNumber, int line) override;
     void SetClipboard(const std::string& text) override;
     void ContextMenu(behaviour::TMenuCommand command) override;
+    void ListContextMenu(int byteNumber, behaviour::TListMenuCommand command) override;
 
     bool IsOpen() override;
     std::string FieldShown() override;

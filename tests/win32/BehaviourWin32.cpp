@@ -7,6 +7,7 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <objbase.h>
+#include <oleacc.h>
 // clang-format on
 
 #include <algorithm>
@@ -103,13 +104,16 @@ public:
         form_ = std::make_unique<TMainForm>(
             [this](HWND, const std::wstring& text, const std::wstring& caption) {
                 messages_.push_back({win32::WideToUtf8(text), win32::WideToUtf8(caption)});
+                // A message box runs a loop of its own: what waits in the queue (the character
+                // of the key that opened the box, say) is handled there.
+                Pump();
             });
         form_->Show(SW_SHOWNORMAL);
         SetForegroundWindow(form_->Handle());
         SetActiveWindow(form_->Handle());
         SetFocus(form_->Field().Handle());
         Pump();
-        if (start) form_->Field().SetEditText(win32::WideToU32(win32::Utf8ToWide(*start)));
+        if (start) form_->Core().WriteField(win32::WideToU32(win32::Utf8ToWide(*start)));
         Pump();
         messages_.clear();
     }
@@ -193,6 +197,10 @@ public:
             GlobalUnlock(data);
         }
         CloseClipboard();
+        // Windows' line ends, CR LF, read as the table writes them.
+        for (std::size_t cr = text.find("\r\n"); cr != std::string::npos;
+             cr = text.find("\r\n", cr))
+            text.erase(cr, 1);
         return text;
     }
 
@@ -213,6 +221,11 @@ public:
         Pump();
     }
 
+    void ListContextMenu(int byteNumber, TListMenuCommand) override {
+        TCheckListBox& list = form_->ByteList(byteNumber);
+        ClickList(list, 0, list.CheckColumnWidth() + 20, TButton::Right, 1);
+    }
+
     bool IsOpen() override { return form_ && IsWindow(form_->Handle()); }
 
     std::string FieldShown() override {
@@ -220,7 +233,7 @@ public:
         DWORD start = 0, end = 0;
         SendMessageW(Field(), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
                      reinterpret_cast<LPARAM>(&end));
-        const std::wstring model = win32::U32ToWide(form_->Field().EditText());
+        const std::wstring model = win32::U32ToWide(form_->Core().Field().EditText());
         if (text != model)
             return "shows \"" + win32::WideToUtf8(text) + "\" but holds \"" +
                    win32::WideToUtf8(model) + "\"";
@@ -261,7 +274,8 @@ private:
         const HWND target = GetFocus();
         const UINT scan = MapVirtualKeyW(key, MAPVK_VK_TO_VSC);
         const LPARAM down = 1 | LPARAM(scan) << 16 | (extended ? LPARAM(1) << 24 : 0);
-        const bool alt = modifiers & kAlt;
+        // Alt makes a system key, unless Ctrl is held too (Ctrl+Alt is AltGr).
+        const bool alt = (modifiers & kAlt) && !(modifiers & kCtrl);
         MSG message{target, UINT(alt ? WM_SYSKEYDOWN : WM_KEYDOWN), key, down, 0, {}};
         TranslateMessage(&message);
         DispatchMessageW(&message);
@@ -299,12 +313,18 @@ private:
         return {rect.left + x, (rect.top + rect.bottom) / 2};
     }
 
-    void ClickList(TCheckListBox& list, int line, int x, TButton button) {
+    // A right click opens the list's context menu: the entry `menuChoice` (its id) is chosen
+    // from it, or with none the menu is closed unused, as a user closes it.
+    void ClickList(TCheckListBox& list, int line, int x, TButton button, UINT menuChoice = 0) {
         const POINT at = LinePoint(list, line, x);
         const bool left = button == TButton::Left;
+        menuChoice_ = menuChoice;
+        const UINT_PTR timer = left ? 0 : SetTimer(nullptr, 0, 20, &TWin32Driver::ChooseFromMenu);
         Button(list.Handle(), left ? WM_LBUTTONDOWN : WM_RBUTTONDOWN,
                left ? MK_LBUTTON : MK_RBUTTON, at);
         Button(list.Handle(), left ? WM_LBUTTONUP : WM_RBUTTONUP, 0, at);
+        if (timer) KillTimer(nullptr, timer);
+        Pump();
     }
 
     static void CALLBACK ChooseFromMenu(HWND, UINT, UINT_PTR timer, DWORD) {
@@ -312,25 +332,132 @@ private:
         if (!menuWindow || !IsWindowVisible(menuWindow)) return;
         KillTimer(nullptr, timer);
         const auto menu = reinterpret_cast<HMENU>(SendMessageW(menuWindow, 0x01E1, 0, 0));
-        // The item's mnemonic chooses it; a grayed item or none closes the menu unchosen.
+        // The item's mnemonic chooses it, or without one the arrow keys and Enter; a grayed
+        // item or none closes the menu unchosen.
         wchar_t mnemonic = 0;
+        int position = -1;
         for (int i = 0; menu && i < GetMenuItemCount(menu); ++i) {
             if (GetMenuItemID(menu, i) != menuChoice_) continue;
             if (GetMenuState(menu, UINT(i), MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED)) break;
             wchar_t label[64]{};
             GetMenuStringW(menu, UINT(i), label, 64, MF_BYPOSITION);
             if (const wchar_t* amp = wcschr(label, L'&')) mnemonic = amp[1];
+            position = i;
+            chosenLabel = label;
         }
-        if (mnemonic)
+        if (mnemonic) {
             PostMessageW(menuWindow, WM_CHAR, mnemonic, 1);
-        else
+        } else if (position >= 0) {
+            for (int i = 0; i <= position; ++i) PostMessageW(menuWindow, WM_KEYDOWN, VK_DOWN, 1);
+            PostMessageW(menuWindow, WM_KEYDOWN, VK_RETURN, 1);
+        } else {
             PostMessageW(menuWindow, WM_KEYDOWN, VK_ESCAPE, 1);
+        }
     }
 
     std::unique_ptr<TMainForm> form_;
     std::vector<TMessage> messages_;
     static inline UINT menuChoice_ = 0;
+
+public:
+    TMainForm& Form() { return *form_; }
+    static inline std::wstring chosenLabel;  // of the last menu entry chosen
 };
+
+// What a screen reader hears of the field: its value changes, from this process's own events.
+struct TValueChanges {
+    TValueChanges() {
+        instance = this;
+        hook =
+            SetWinEventHook(EVENT_OBJECT_VALUECHANGE, EVENT_OBJECT_VALUECHANGE, nullptr,
+                            &TValueChanges::Heard, GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+    }
+    ~TValueChanges() {
+        if (hook) UnhookWinEvent(hook);
+        instance = nullptr;
+    }
+    static void CALLBACK Heard(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG child, DWORD,
+                               DWORD) {
+        if (!instance || object != OBJID_CLIENT || child != CHILDID_SELF) return;
+        // The value as a screen reader reads it, through the object the event names.
+        IAccessible* accessible = nullptr;
+        VARIANT self{};
+        std::wstring value = L"(none)";
+        if (SUCCEEDED(AccessibleObjectFromEvent(window, object, child, &accessible, &self))) {
+            BSTR text = nullptr;
+            if (SUCCEEDED(accessible->get_accValue(self, &text)) && text) {
+                value = text;
+                SysFreeString(text);
+            }
+            accessible->Release();
+        }
+        instance->heard.push_back({window, value});
+    }
+    HWINEVENTHOOK hook = nullptr;
+    std::vector<std::pair<HWND, std::wstring>> heard;
+    static inline TValueChanges* instance = nullptr;
+};
+
+// What the table cannot say: the announcement after a tick, the field's modified flag as
+// another program asks for it, Windows' line ends on the clipboard, the list's menu entry.
+int CheckWindowDetails(TWin32Driver& driver) {
+    int failed = 0;
+    const auto check = [&failed](bool ok, const char* what) {
+        std::printf("%s  %s\n", ok ? "ok  " : "FAIL", what);
+        if (!ok) ++failed;
+    };
+    {
+        driver.Open(std::nullopt);
+        TValueChanges changes;
+        if (!changes.hook) std::printf("note  SetWinEventHook failed\n");
+        driver.ClickLineBox(2, 0, TButton::Left);
+        Pump();
+        const HWND field = driver.Form().Field().Handle();
+        check(std::count(changes.heard.begin(), changes.heard.end(),
+                         std::pair<HWND, std::wstring>{field, L"00 80 00 00 00 00"}) == 1,
+              "a tick is announced once as the field's new value");
+        driver.Close();
+    }
+    {
+        driver.Open(std::nullopt);
+        const HWND field = driver.Form().Field().Handle();
+        check(SendMessageW(field, EM_GETMODIFY, 0, 0) == 0, "EM_GETMODIFY: 0 as the window opens");
+        driver.TypeText("5");
+        check(SendMessageW(field, EM_GETMODIFY, 0, 0) != 0, "EM_GETMODIFY: set by typing");
+        driver.SetClipboard("7");
+        driver.Key("Insert", kShift);
+        check(SendMessageW(field, EM_GETMODIFY, 0, 0) == 0, "EM_GETMODIFY: cleared by a paste");
+        driver.Key("X", kCtrl);
+        check(SendMessageW(field, EM_GETMODIFY, 0, 0) != 0, "EM_GETMODIFY: set by a cut");
+        driver.Close();
+    }
+    {
+        driver.Open(std::string("0A 00 80 00 00 04"));
+        driver.ClickLineText(1, 0, TButton::Left);
+        driver.Key("C", kCtrl);
+        std::wstring raw;
+        if (OpenClipboard(nullptr)) {
+            if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+                raw = static_cast<const wchar_t*>(GlobalLock(data));
+                GlobalUnlock(data);
+            }
+            CloseClipboard();
+        }
+        const bool crlf = raw.find(L"\r\n") != std::wstring::npos;
+        bool loneLf = false;
+        for (std::size_t i = 0; i < raw.size(); ++i)
+            if (raw[i] == L'\n' && (i == 0 || raw[i - 1] != L'\r')) loneLf = true;
+        check(crlf && !loneLf, "the list copy ends its lines in CR LF");
+        TWin32Driver::chosenLabel.clear();
+        driver.ListContextMenu(3, TListMenuCommand::CopyState);
+        check(TWin32Driver::chosenLabel ==
+                  L"\u041a\u043e\u043f\u0438\u0440\u043e\u0432\u0430\u0442\u044c "
+                  L"\u0441\u043e\u0441\u0442\u043e\u044f\u043d\u0438\u0435",
+              "the lists' menu has \"Копировать состояние\"");
+        driver.Close();
+    }
+    return failed;
+}
 
 }  // namespace
 
@@ -355,7 +482,8 @@ int wmain(int argc, wchar_t** argv) {
             ++skipped;
             continue;
         }
-        if (!only.empty() && row.name.find(only) == std::string::npos) continue;
+        if (!only.empty() && (only == "details" || row.name.find(only) == std::string::npos))
+            continue;
         ++run;
         const DWORD started = GetTickCount();
         const std::vector<std::string> differences = RunRow(row, table.caption, driver);
@@ -372,6 +500,8 @@ int wmain(int argc, wchar_t** argv) {
     }
     std::printf("%d of %d rows pass on the Win32 window (%d rows are for the Qt window only)\n",
                 run - failed, run, skipped);
+    // "details" as the filter runs these checks alone.
+    if (only.empty() || only == "details") failed += CheckWindowDetails(driver);
     std::fflush(stdout);
     return failed == 0 && run > 0 ? 0 : 1;
 }
