@@ -64,11 +64,12 @@ std::string Name(const ::testing::TestParamInfo<TTextCase>& info) {
     return info.param.name;
 }
 
-}  // namespace
-
+// Found by argument-dependent lookup, so it must share the case's namespace.
 void PrintTo(const TTextCase& c, std::ostream* os) {
     *os << c.name;
 }
+
+}  // namespace
 
 class OneValue : public ::testing::TestWithParam<TTextCase> {};
 
