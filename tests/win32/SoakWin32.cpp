@@ -360,8 +360,8 @@ private:
     // already queued: the character of Ctrl+X and Ctrl+V, and keys typed ahead.
     void RunScripted() {
         const auto expectField = [&](const std::u32string& expected) {
-            if (form_->Field().EditText() != expected)
-                Fail("the field holds \"" + Printable(win32::U32ToWide(form_->Field().EditText())) +
+            if (form_->Core().Field().EditText() != expected)
+                Fail("the field holds \"" + Printable(win32::U32ToWide(form_->Core().Field().EditText())) +
                      "\", not \"" + Printable(win32::U32ToWide(expected)) + "\"");
         };
         const auto start = [&](const char* what, const std::u32string& text) {
@@ -369,7 +369,7 @@ private:
             if (!IsWindow(form_->Handle())) BuildWindow();
             SetForegroundWindow(form_->Handle());
             SetFocus(Field());
-            form_->Field().SetEditText(text);
+            form_->Core().WriteField(text);
             Settle();
         };
         const auto expectBoxes = [&](int since, int expected) {
@@ -699,7 +699,7 @@ private:
         if (!IsWindowEnabled(form_->Handle()))
             Fail("the window stays disabled with no message box up");
         const std::wstring shown = win32::WindowText(Field());
-        const std::u32string model = form_->Field().EditText();
+        const std::u32string model = form_->Core().Field().EditText();
         if (shown != win32::U32ToWide(model))
             Fail("the field shows \"" + Printable(shown) + "\" but holds \"" +
                  Printable(win32::U32ToWide(model)) + "\"");
