@@ -7,10 +7,26 @@
 #include <string_view>
 #include <vector>
 
+#include "StatusValue.h"
+
 namespace decode {
 namespace {
 
-enum class EOption { File, All, Json, Encode, Bit, LineNumber, Diff, At, Color, Help, Version };
+enum class EOption {
+    File,
+    All,
+    Json,
+    Encode,
+    Bit,
+    LineNumber,
+    Verbose,
+    Changes,
+    Diff,
+    At,
+    Color,
+    Help,
+    Version
+};
 enum class EArgument { None, Required, Optional };  // Optional: only as --name=VALUE
 
 struct TOptionName {
@@ -21,13 +37,15 @@ struct TOptionName {
     std::string_view argumentName;  // for the message that it is missing
 };
 
-constexpr std::array<TOptionName, 11> kOptions{{
+constexpr std::array<TOptionName, 13> kOptions{{
     {EOption::File, 'f', "file", EArgument::Required, "имя файла"},
     {EOption::All, 'a', "all", EArgument::None, ""},
     {EOption::Json, 'j', "json", EArgument::None, ""},
     {EOption::Encode, 'e', "encode", EArgument::None, ""},
     {EOption::Bit, '\0', "bit", EArgument::Required, "БАЙТ.БИТ"},
     {EOption::LineNumber, 'n', "line-number", EArgument::None, ""},
+    {EOption::Verbose, 'v', "verbose", EArgument::None, ""},
+    {EOption::Changes, '\0', "changes", EArgument::None, ""},
     {EOption::Diff, '\0', "diff", EArgument::None, ""},
     {EOption::At, '\0', "at", EArgument::Required, "номер байта"},
     {EOption::Color, '\0', "color", EArgument::Optional, ""},
@@ -88,6 +106,12 @@ std::optional<TUsageError> Apply(const TOptionName& option, std::optional<std::s
         case EOption::LineNumber:
             options.lineNumbers = true;
             break;
+        case EOption::Verbose:
+            options.verbose = true;
+            break;
+        case EOption::Changes:
+            options.action = TOptions::EAction::Changes;
+            break;
         case EOption::Diff:
             options.action = TOptions::EAction::Diff;
             break;
@@ -140,9 +164,24 @@ std::optional<TUsageError> Check(TOptions& options, std::vector<std::string>& op
     }
     if (options.action == TOptions::EAction::Diff) {
         if (!options.files.empty()) return TUsageError{"--diff не читает файлов"};
-        if (operands.size() != 2)
+        // Twelve unquoted bytes are two values, as plain decoding reads them.
+        std::vector<std::string> values;
+        for (std::size_t i = 0; i < operands.size(); ++i) {
+            std::size_t last = i;
+            while (last + 1 < operands.size() && last + 1 < i + 6 && IsOneByte(operands[i]) &&
+                   IsOneByte(operands[last + 1]))
+                ++last;
+            std::string value = operands[i];
+            for (std::size_t j = i + 1; j <= last; ++j) value += ' ' + operands[j];
+            values.push_back(std::move(value));
+            i = last;
+        }
+        if (values.size() != 2)
             return TUsageError{"--diff сравнивает два значения: --diff БЫЛО СТАЛО"};
+        operands = std::move(values);
     }
+    if (options.action == TOptions::EAction::Changes && !options.requiredBits.empty())
+        return TUsageError{"--changes и --bit вместе не используются"};
     if (!options.files.empty() && !operands.empty())
         return TUsageError{"значения в аргументах и -f вместе не используются"};
     options.values = std::move(operands);
@@ -210,6 +249,25 @@ std::variant<TOptions, TUsageError> ParseOptions(const std::vector<std::string>&
     return options;
 }
 
+bool IsOneByte(std::string_view arg) {
+    if (!arg.empty() && std::string_view(",;:-").find(arg.back()) != std::string_view::npos)
+        arg.remove_suffix(1);
+    const auto hex = [](std::string_view digits) {
+        return !digits.empty() && digits.size() <= 2 &&
+               std::all_of(digits.begin(), digits.end(), [](char c) {
+                   return status::HexDigitValue(static_cast<unsigned char>(c)) >= 0;
+               });
+    };
+    // 0x0A, 0xA, \x0A, as C writes a byte; 0Ah, 0FFh, as an assembler does; 0A.
+    if (arg.size() >= 3 && (arg[0] == '0' || arg[0] == '\\') && (arg[1] | 0x20) == 'x')
+        return hex(arg.substr(2));
+    if (arg.size() >= 3 && (arg.back() | 0x20) == 'h') {
+        arg.remove_suffix(1);
+        if (arg.size() == 3 && arg[0] == '0') arg.remove_prefix(1);
+    }
+    return arg.size() == 2 && hex(arg);
+}
+
 std::string VersionText() {
     return "fpstatus-decode (fpstatus) " FPSTATUS_VERSION "\n";
 }
@@ -217,6 +275,7 @@ std::string VersionText() {
 std::string HelpText() {
     return R"(Использование: fpstatus-decode [ПАРАМЕТР]... ЗНАЧЕНИЕ...
   или:  fpstatus-decode [ПАРАМЕТР]... [-f ФАЙЛ]...
+  или:  fpstatus-decode --changes [ПАРАМЕТР]... [-f ФАЙЛ]...
   или:  fpstatus-decode --diff [ПАРАМЕТР]... БЫЛО СТАЛО
   или:  fpstatus-decode --encode [--json] БАЙТ.БИТ...
 Расшифровывает шесть байт состояния фискального регистратора. Для каждого
@@ -229,24 +288,35 @@ std::string HelpText() {
 берите в кавычки; идущие подряд аргументы по одному байту, как в
 fpstatus-decode 0A 00 80 00 00 04, читаются как одно значение); если их нет,
 то по одному на строку из файлов, названных в -f, или со стандартного ввода.
-Файл в UTF-16 с меткой порядка байт (Блокнот: «Юникод») читается как текст.
+Обычные строки журнала, где нет ничего похожего на значение (группы из пяти
+и более байт или числа из десяти и более цифр), пропускаются молча; о строке,
+похожей на значение, но не расшифрованной, сообщается с её номером.
+Файл в UTF-16 с меткой порядка байт (Блокнот: «Юникод») читается как текст;
+файл не в UTF-8 читается как Windows-1251 (об этом сообщается один раз).
 
   -f, --file=ФАЙЛ   читать значения из ФАЙЛА, по одному на строку; можно
                     повторять; ФАЙЛ «-» — стандартный ввод
+  -v, --verbose     сообщать о каждой строке без значения, и об обычных тоже
   -a, --all         показывать все 48 строк, отмечая установленные [x]
   -j, --json        выводить по одному объекту JSON на каждое значение
-                    и на каждую строку, которая не расшифрована
+                    и на каждую строку, о которой сообщается
   -n, --line-number начинать каждый результат с номера строки (и имени
                     файла, когда файлов несколько)
       --bit=БАЙТ.БИТ  выводить только значения, в которых установлен этот
                     бит (байт от 1 до 6, бит от 0 до 7); можно повторять:
                     тогда установлены все названные; нерасшифрованные
                     строки при этом не сообщаются
+      --changes     выводить только значения, у которых набор установленных
+                    строк не такой, как у предыдущего значения, с номером
+                    строки и строками, которые появились (+) и исчезли (-);
+                    первое значение — со всеми его установленными строками
       --at=N        значение — шесть байт с байта N более длинной группы,
                     например всего кадра ответа: 02 0A 00 80 00 00 04 03 8B
-                    с --at=2 даёт 0A 00 80 00 00 04
+                    с --at=2 даёт 0A 00 80 00 00 04; группа из 2(N+5) байт
+                    и длиннее не расшифровывается: в ней могут быть два кадра
       --diff        сравнить два значения, БЫЛО и СТАЛО: вывести строки,
-                    которые появились (+) и исчезли (-)
+                    которые появились (+) и исчезли (-); двенадцать байт без
+                    кавычек — это два значения
       --color=КОГДА выделять цветом: auto (по умолчанию; только на
                     терминале и если не задана переменная NO_COLOR),
                     always (и --color без КОГДА) или never
@@ -257,24 +327,30 @@ fpstatus-decode 0A 00 80 00 00 04, читаются как одно значен
       --version     показать версию и выйти
 
 Как читается значение:
-  Шесть байт, каждый двумя шестнадцатеричными цифрами (0-9, A-F, a-f), перед
-  байтом можно писать 0x. Между байтами ничего нет (0A0080000004) или стоят
-  разделители: пробелы, табуляция, запятые, дефисы, двоеточия, точки с
-  запятой (0A 00 80 00 00 04, 0x0A, 0x00, 0x80, 0x00, 0x00, 0x04,
-  0a:00:80:00:00:04).
+  Шесть байт, каждый двумя шестнадцатеричными цифрами (0-9, A-F, a-f), или
+  одной-двумя после 0x или \x, или с h после (0Ah). Между байтами ничего нет
+  (0A0080000004, \x0A\x00...) или стоят разделители, везде одни и те же:
+  пробелы (и неразрывные), табуляция, не больше четырёх запятых, дефисов,
+  двоеточий, точек с запятой (0A 00 80 00 00 04, 0xA, 0x0, 0x80, 0x0, 0x0,
+  0x4, 0a:00:80:00:00:04, 0Ah 00h 80h 00h 00h 04h).
   До и после значения может стоять другой текст (время, «Статус:», обрамление
   ответа), если в строке находится ровно одна группа из шести байт. Группа —
-  это шестнадцатеричные слова (целые слова из одних шестнадцатеричных цифр,
-  можно с 0x), между которыми только разделители. Точка или косая черта между
-  двумя словами связывает их в одно слово, не шестнадцатеричное: дата
-  15.12.26 и доля секунды в 12:30:45.123 — не байты. Слово из одних букв A-F
-  нечётной длины (a, add, bed) — английское слово, а не цифры. Где знак
-  разделителя меняется, начинается новая группа, и слово на стыке отходит к
-  знаку, а не к пробелу: в «12:30:45,12 0A 00 80 00 00 04» время с долей
-  секунды и значение — разные группы.
-  Двенадцать десятичных цифр одним словом среди другого текста
-  (ИНН 500100732259) — это число, а не значение; одно такое слово в строке
-  или в аргументе расшифровывается.
+  это шестнадцатеричные слова (целые слова из одних шестнадцатеричных цифр),
+  между которыми только разделители. Точка или косая черта между двумя
+  словами связывает их в одно слово, не шестнадцатеричное: дата 15.12.26 и
+  доля секунды в 12:30:45.123 — не байты. Слово из одних букв A-F нечётной
+  длины (a, add, bed) — английское слово, а не цифры; 0xb — байт. Слово с
+  двоеточием и пробелом после («ККТ 12: ...») — подпись, а не байт. Где знак
+  разделителя меняется, начинается новая группа: в «12:30:45,12 0A 00 80 00
+  00 04» время с долей секунды и значение — разные группы. Слова по четыре и
+  восемь цифр (0012-3456-7890) — не байты.
+  Двенадцать и больше десятичных цифр одним словом среди другого текста
+  (ИНН 500100732259) — это число, а не значение; двенадцать цифр после
+  слова о состоянии (Status, статус, состояние, ST) или одни в строке
+  расшифровываются. Слово больше чем из двенадцати цифр — всегда число.
+  Группа сразу после слова, называющего другую величину (MAC, HWaddr, ether,
+  физический адрес, IP, ИНН, ФН, РНМ, ЗН, Зав. №, серийный, S/N), — не
+  значение, и сообщение называет это слово.
   Строка не расшифровывается, если в ней нет группы ровно из шести байт
   (короче, с нечётным числом цифр, с разделителем внутри байта), если таких
   групп несколько, если в какой-то группе больше шести байт или если в
@@ -284,9 +360,11 @@ fpstatus-decode 0A 00 80 00 00 04, читаются как одно значен
   Догадок программа не выводит.
 
 Код выхода:
-  0  все значения расшифрованы (с --bit: найдено хотя бы одно значение)
-  1  часть входных данных не расшифрована или не прочитана (с --bit: не
-     найдено ни одного значения), или вывод не записан
+  0  найдено хотя бы одно значение, и ни один аргумент, ни одна строка,
+     похожая на значение, не отвергнуты, всё прочитано (с --verbose: в каждой
+     строке значение; с --bit: найдено хотя бы одно подходящее значение)
+  1  что-то не расшифровано или не прочитано, значений не найдено вовсе (с
+     --bit: ни одного подходящего), или вывод не записан
   2  ошибка в параметрах
 )";
 }

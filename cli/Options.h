@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -11,12 +12,13 @@
 namespace decode {
 
 struct TOptions {
-    enum class EAction { Decode, Encode, Diff, Help, Version };
+    enum class EAction { Decode, Changes, Encode, Diff, Help, Version };
     enum class EColor { Auto, Always, Never };
     EAction action = EAction::Decode;
     bool allLines = false;
     bool json = false;
     bool lineNumbers = false;
+    bool verbose = false;  // every line without a value is reported, not only those close to one
     EColor color = EColor::Auto;
     int at = 0;                         // 0: a value is exactly six bytes; N: from byte N on
     std::vector<std::string> files;     // "-" is standard input
@@ -32,6 +34,9 @@ struct TUsageError {
 std::variant<TOptions, TUsageError> ParseOptions(const std::vector<std::string>& args);
 
 std::string HelpText();
+// An argument that holds one byte and nothing else ("0A", "0x0A,"): unquoted bytes, each an
+// argument of its own, are read together.
+bool IsOneByte(std::string_view arg);
 std::string VersionText();
 
 }  // namespace decode

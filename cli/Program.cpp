@@ -6,13 +6,13 @@
 #include <cstring>
 #include <variant>
 
+#include "FastScan.h"
 #include "Options.h"
 #include "Report.h"
 #include "SafeText.h"
 #include "StatusLayout.h"
 #include "StatusValue.h"
 #include "Utf8.h"
-#include "ValueScanner.h"
 
 namespace decode {
 namespace {
@@ -90,6 +90,58 @@ private:
     bool ended_ = false;
 };
 
+// Windows-1251, as a Russian Windows program writes its log: the characters of 0x80 to 0xFF.
+constexpr std::array<char16_t, 128> kWindows1251 = {
+    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021, 0x20AC, 0x2030, 0x0409, 0x2039,
+    0x040A, 0x040C, 0x040B, 0x040F, 0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0xFFFD, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F, 0x00A0, 0x040E, 0x045E, 0x0408,
+    0x00A4, 0x0490, 0x00A6, 0x00A7, 0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407,
+    0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7, 0x0451, 0x2116, 0x0454, 0x00BB,
+    0x0458, 0x0405, 0x0455, 0x0457, 0x0410, 0x0411, 0x0412, 0x0413, 0x0414, 0x0415, 0x0416, 0x0417,
+    0x0418, 0x0419, 0x041A, 0x041B, 0x041C, 0x041D, 0x041E, 0x041F, 0x0420, 0x0421, 0x0422, 0x0423,
+    0x0424, 0x0425, 0x0426, 0x0427, 0x0428, 0x0429, 0x042A, 0x042B, 0x042C, 0x042D, 0x042E, 0x042F,
+    0x0430, 0x0431, 0x0432, 0x0433, 0x0434, 0x0435, 0x0436, 0x0437, 0x0438, 0x0439, 0x043A, 0x043B,
+    0x043C, 0x043D, 0x043E, 0x043F, 0x0440, 0x0441, 0x0442, 0x0443, 0x0444, 0x0445, 0x0446, 0x0447,
+    0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F};
+
+void FromWindows1251(std::string_view line, std::string& out) {
+    out.clear();
+    for (const char c : line) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80)
+            out += c;
+        else
+            status::AppendUtf8(out, kWindows1251[byte - 0x80]);
+    }
+}
+
+// Eight bytes at a time: most lines of most logs are ASCII.
+bool HasHighBytes(std::string_view line) {
+    std::size_t i = 0;
+    for (; i + 8 <= line.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, line.data() + i, 8);
+        if (word & 0x8080808080808080u) return true;
+    }
+    for (; i < line.size(); ++i)
+        if (static_cast<unsigned char>(line[i]) >= 0x80) return true;
+    return false;
+}
+
+// Not UTF-8 at all: broken, and without one well-formed character of two bytes or more.
+bool NotUtf8(std::string_view line) {
+    bool broken = false;
+    for (std::size_t pos = 0; pos < line.size();) {
+        const status::TUtf8Char c = status::NextUtf8(line, pos);
+        if (c.c == status::kBrokenUtf8)
+            broken = true;
+        else if (c.length > 1)
+            return false;
+        pos += c.length;
+    }
+    return broken;
+}
+
 bool HasAllBits(const TStatusBytes& bytes, const std::vector<TBitRef>& bits) {
     for (const TBitRef& ref : bits)
         if (!(bytes[static_cast<std::size_t>(ref.byteNumber - 1)] & 1u << ref.bit)) return false;
@@ -98,19 +150,23 @@ bool HasAllBits(const TStatusBytes& bytes, const std::vector<TBitRef>& bits) {
 
 class TDecoder {
 public:
-    TDecoder(const TOptions& options, ISystem& system, bool color)
+    TDecoder(const TOptions& options, ISystem& system, bool color, bool fastPath)
         : options_(options),
           system_(system),
           report_(options.json ? TReport::EFormat::Json : TReport::EFormat::Text,
                   {options.allLines, options.lineNumbers, options.files.size() > 1, color},
                   system.Out(), system.Err()),
-          rules_{options.at} {}
+          rules_{options.at},
+          fastPath_(fastPath && options.at == 0) {}
 
     void Argument(std::uint64_t first, std::uint64_t last, const std::string& value) {
+        encoding_ = EEncoding::Utf8;  // the command line is UTF-8 already
         Line({TOrigin::EKind::Argument, {}, first, last}, value);
     }
 
     void File(const std::string& path) {
+        encoding_ = EEncoding::Unknown;
+        inputName_ = path == "-" ? "стандартный ввод" : "«" + Printable(path) + "»";
         if (path == "-") {
             IInput& input = system_.StandardInput();
             if (input.IsTerminal()) {
@@ -134,10 +190,15 @@ public:
     bool Stopped() const { return !report_.WriteFailure().empty(); }
     const std::string& WriteFailure() const { return report_.WriteFailure(); }
     bool AllDecoded() const { return allDecoded_; }
+    bool AnyValue() const { return anyValue_; }
     bool AnyMatched() const { return anyMatched_; }
+    // Something went to standard error besides the values.
+    bool AnyReported() const { return anyReported_; }
     void Flush() { report_.Flush(); }
 
 private:
+    enum class EEncoding { Unknown, Utf8, Windows1251 };
+
     // Whole blocks are read, lines found in them where they lie; a line cut by the block's
     // end moves to the buffer's start to be completed by the next read.
     void Stream(IInput& raw, TOrigin origin, const std::string& name) {
@@ -167,6 +228,7 @@ private:
                     utf16 = std::make_unique<TUtf16Input>(raw, buffer[0] == '\xFE',
                                                           std::string(buffer + 2, size - 2));
                     input = utf16.get();
+                    encoding_ = EEncoding::Utf8;
                     continue;
                 }
             }
@@ -220,58 +282,106 @@ private:
         capacity_ = want;
     }
 
-    void Line(const TOrigin& origin, std::string_view line) {
-        TScanResult& result = result_;
-        ScanLine(line, rules_, result);
-        if (!options_.requiredBits.empty()) {
-            // As grep: only what matches, and no word on lines without a value.
-            if (result.value && HasAllBits(*result.value, options_.requiredBits)) {
-                anyMatched_ = true;
-                report_.Value(origin, *result.value);
+    // The encoding of a file is told by its first line with bytes past ASCII: a line that is
+    // not UTF-8 at all makes it Windows-1251, said once.
+    std::string_view Decoded(std::string_view line) {
+        if (encoding_ == EEncoding::Unknown && HasHighBytes(line)) {
+            if (NotUtf8(line)) {
+                encoding_ = EEncoding::Windows1251;
+                report_.Complaint("fpstatus-decode: " + inputName_ +
+                                  ": не UTF-8, читается как Windows-1251\n");
+            } else {
+                encoding_ = EEncoding::Utf8;
             }
+        }
+        if (encoding_ != EEncoding::Windows1251) return line;
+        FromWindows1251(line, converted_);
+        return converted_;
+    }
+
+    void Line(const TOrigin& origin, std::string_view raw) {
+        if (raw.size() > kMaxLineLength) {
+            TooLong(origin, raw.size());
             return;
         }
+        const std::string_view line = Decoded(raw);
+        // Lines of a log without anything close to a value pass silently; arguments are
+        // values, each answered.
+        const bool quiet = origin.kind != TOrigin::EKind::Argument && !options_.verbose;
+        if (fastPath_) {
+            const reading::TFastScan quick = reading::FastScan(line);
+            if (quick.kind == reading::TFastScan::EKind::Value) {
+                Found(origin, quick.value);
+                return;
+            }
+            if (quick.kind == reading::TFastScan::EKind::Ordinary && quiet) return;
+        }
+        TScanResult& result = result_;
+        ScanLine(line, rules_, result);
         if (result.value) {
-            report_.Value(origin, *result.value);
-        } else {
-            report_.Failure(origin, result);
-            allDecoded_ = false;
+            Found(origin, *result.value);
+        } else if (!quiet || result.close) {
+            Refused(origin, result);
         }
     }
 
-    void TooLong(const TOrigin& origin, std::uint64_t length) {
+    void Found(const TOrigin& origin, const TStatusBytes& bytes) {
+        anyValue_ = true;
+        if (!options_.requiredBits.empty()) {
+            // As grep: only what matches.
+            if (HasAllBits(bytes, options_.requiredBits)) {
+                anyMatched_ = true;
+                report_.Value(origin, bytes);
+            }
+            return;
+        }
+        if (options_.action == TOptions::EAction::Changes) {
+            if (!previous_ || *previous_ != bytes) report_.Change(origin, previous_, bytes);
+            previous_ = bytes;
+            return;
+        }
+        report_.Value(origin, bytes);
+    }
+
+    void Refused(const TOrigin& origin, const TScanResult& result) {
         allDecoded_ = false;
+        // With --bit, as grep: no word on lines without a value.
         if (!options_.requiredBits.empty()) return;
+        anyReported_ = true;
+        report_.Failure(origin, result);
+    }
+
+    void TooLong(const TOrigin& origin, std::uint64_t length) {
         TScanResult result;
         result.reason = EReason::LineTooLong;
         result.lineLength = length;
-        report_.Failure(origin, result);
+        Refused(origin, result);
     }
 
     void Complain(const std::string& path, const std::string& error) {
         const std::string name = path == "-" ? "стандартный ввод" : "«" + Printable(path) + "»";
         report_.Complaint("fpstatus-decode: " + name + ": " + error + "\n");
         allDecoded_ = false;
+        anyReported_ = true;
     }
 
     const TOptions& options_;
     ISystem& system_;
     TReport report_;
     TScanRules rules_;
+    bool fastPath_;
     TScanResult result_;
     std::unique_ptr<char[]> buffer_;
     std::size_t capacity_ = 0;
+    EEncoding encoding_ = EEncoding::Unknown;
+    std::string inputName_;
+    std::string converted_;
+    std::optional<TStatusBytes> previous_;  // with --changes
     bool allDecoded_ = true;
+    bool anyValue_ = false;
     bool anyMatched_ = false;
+    bool anyReported_ = false;
 };
-
-// An argument that holds one byte and nothing else ("0A", "0x0A,"): unquoted bytes, each an
-// argument of its own, are read together as one line.
-bool IsOneByte(std::string_view arg) {
-    if (arg.size() >= 3 && arg[0] == '0' && (arg[1] == 'x' || arg[1] == 'X')) arg.remove_prefix(2);
-    if (!arg.empty() && std::strchr(",;:-", arg.back()) != nullptr) arg.remove_suffix(1);
-    return status::ReadByte(arg).has_value();
-}
 
 void DecodeArguments(const std::vector<std::string>& values, TDecoder& decoder) {
     for (std::size_t i = 0; i < values.size() && !decoder.Stopped(); ++i) {
@@ -303,43 +413,17 @@ int Diff(const TOptions& options, ISystem& system, bool color, std::string& out)
         system.Err().Write(errors);
         return kExitNotDecoded;
     }
-    std::string appeared, disappeared;
-    const auto add = [&](std::string& list, int byteNumber, int bit, bool set) {
-        const std::string_view text = status::StatusLayout(byteNumber)
-                                          .lines[static_cast<std::size_t>(status::LineOfBit(bit))];
-        if (options.json) {
-            list += list.empty() ? "{\"byte\":" : ",{\"byte\":";
-            list += std::to_string(byteNumber) + ",\"bit\":" + std::to_string(bit) + ",\"text\":";
-            AppendJsonString(list, text);
-            list += '}';
-            return;
-        }
-        if (color) list += set ? "\x1b[32m" : "\x1b[31m";
-        list += set ? "+ Байт " : "- Байт ";
-        list += std::to_string(byteNumber) + ", бит " + std::to_string(bit) + ": ";
-        list += text;
-        if (color) list += "\x1b[0m";
-        list += '\n';
-    };
-    std::string lines;
-    for (int byteNumber = 1; byteNumber <= status::kByteCount; ++byteNumber) {
-        const auto index = static_cast<std::size_t>(byteNumber - 1);
-        const unsigned before = values[0][index];
-        const unsigned after = values[1][index];
-        for (int bit = status::kLineCount - 1; bit >= 0; --bit) {
-            const unsigned mask = 1u << bit;
-            if ((before & mask) == (after & mask)) continue;
-            const bool set = (after & mask) != 0;
-            add(options.json ? (set ? appeared : disappeared) : lines, byteNumber, bit, set);
-        }
-    }
     if (options.json) {
         out = "{\"from\":\"" + status::FormatValue(values[0]) + "\",\"to\":\"" +
-              status::FormatValue(values[1]) + "\",\"appeared\":[" + appeared +
-              "],\"disappeared\":[" + disappeared + "]}\n";
+              status::FormatValue(values[1]) + "\"";
+        AppendChangeJson(out, values[0], values[1]);
+        out += "}\n";
     } else {
-        out = status::FormatValue(values[0]) + " → " + status::FormatValue(values[1]) + "\n" +
-              (lines.empty() ? std::string("Значения совпадают\n") : lines);
+        out = status::FormatValue(values[0]) + " → " + status::FormatValue(values[1]) + "\n";
+        if (values[0] == values[1])
+            out += "Значения совпадают\n";
+        else
+            AppendChangeLines(out, values[0], values[1], color);
     }
     return kExitDecoded;
 }
@@ -369,7 +453,7 @@ int Say(IOutput& out, const std::string& text, ISystem& system, int status) {
 
 }  // namespace
 
-int RunDecode(const std::vector<std::string>& args, ISystem& system) {
+int RunDecode(const std::vector<std::string>& args, ISystem& system, bool fastPath) {
     const auto parsed = ParseOptions(args);
     if (const auto* error = std::get_if<TUsageError>(&parsed)) {
         const int status = Say(system.Err(),
@@ -397,9 +481,10 @@ int RunDecode(const std::vector<std::string>& args, ISystem& system) {
             return out.empty() ? status : Say(system.Out(), out, system, status);
         }
         case TOptions::EAction::Decode:
+        case TOptions::EAction::Changes:
             break;
     }
-    TDecoder decoder(options, system, color);
+    TDecoder decoder(options, system, color, fastPath);
     if (!options.values.empty()) {
         DecodeArguments(options.values, decoder);
     } else if (!options.files.empty()) {
@@ -417,7 +502,11 @@ int RunDecode(const std::vector<std::string>& args, ISystem& system) {
     }
     if (!options.requiredBits.empty())
         return decoder.AnyMatched() && decoder.AllDecoded() ? kExitDecoded : kExitNotDecoded;
-    return decoder.AllDecoded() ? kExitDecoded : kExitNotDecoded;
+    if (!decoder.AnyValue() && !decoder.AnyReported() && !options.json) {
+        // Quiet lines and no value: say so, rather than leave nothing at all.
+        return Say(system.Err(), "fpstatus-decode: значений не найдено\n", system, kExitNotDecoded);
+    }
+    return decoder.AnyValue() && decoder.AllDecoded() ? kExitDecoded : kExitNotDecoded;
 }
 
 std::string SystemError(int errorNumber) {

@@ -10,8 +10,10 @@
 // The whole of fpstatus-decode behind its command line, with the outside world passed in.
 namespace decode {
 
+// Values were found, and no line close to a value, no argument and no input was refused.
 inline constexpr int kExitDecoded = 0;
-inline constexpr int kExitNotDecoded = 1;  // some input could not be decoded or read
+// Something was refused or not read, or no value was found at all.
+inline constexpr int kExitNotDecoded = 1;
 inline constexpr int kExitUsage = 2;
 
 class ISystem {
@@ -27,8 +29,9 @@ public:
     virtual std::optional<std::string> Variable(const std::string& name) const = 0;
 };
 
-// `args` without the program name, in UTF-8.
-int RunDecode(const std::vector<std::string>& args, ISystem& system);
+// `args` without the program name, in UTF-8. Without `fastPath` every line goes through the
+// full reading, as the fuzzers compare.
+int RunDecode(const std::vector<std::string>& args, ISystem& system, bool fastPath = true);
 
 // errno's meaning in Russian: the common ones named, the rest by number.
 std::string SystemError(int errorNumber);

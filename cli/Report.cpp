@@ -10,58 +10,11 @@ namespace {
 constexpr std::string_view kBold = "\x1b[1m";
 constexpr std::string_view kPlain = "\x1b[0m";
 
-constexpr std::string_view kExpected = "ожидалось шесть байт по две шестнадцатеричные цифры";
-
 // In decimal, without the string that std::to_string would make for each line number.
 void AppendNumber(std::string& out, std::uint64_t n) {
     char digits[24];
     const auto end = std::to_chars(std::begin(digits), std::end(digits), n).ptr;
     out.append(digits, end);
-}
-
-// Russian agreement of a noun with a count: 1 байт, 2 байта, 5 байт, 11 байт, 21 байт.
-void AppendCount(std::string& out, std::uint64_t n, std::string_view one, std::string_view few,
-                 std::string_view many) {
-    std::string_view noun = many;
-    if (n % 100 < 11 || n % 100 > 14) {
-        if (n % 10 == 1) noun = one;
-        if (n % 10 >= 2 && n % 10 <= 4) noun = few;
-    }
-    AppendNumber(out, n);
-    out += ' ';
-    out += noun;
-}
-
-// A run's text, in a JSON string if `json`: of all its characters only a tab needs escaping.
-void AppendRunText(std::string& out, const std::string& text, bool json) {
-    if (!json) {
-        out += text;
-        return;
-    }
-    // Whole stretches between tabs: a byte at a time would cost more than the scan.
-    std::string_view rest = text;
-    for (std::size_t tab; (tab = rest.find('\t')) != std::string_view::npos;) {
-        out.append(rest.substr(0, tab));
-        out += "\\t";
-        rest.remove_prefix(tab + 1);
-    }
-    out.append(rest);
-}
-
-void AppendRuns(std::string& out, const std::vector<TRun>& runs, bool json) {
-    for (std::size_t i = 0; i < runs.size(); ++i) {
-        const TRun& run = runs[i];
-        out += i == 0 ? "«" : ", «";
-        AppendRunText(out, run.text, json);
-        out += run.cut ? "…» (" : "» (";
-        if (!run.unpaired) {
-            AppendCount(out, run.digits / 2, "байт", "байта", "байт");
-        } else {
-            AppendCount(out, run.digits, "цифра", "цифры", "цифр");
-            out += run.digits % 2 ? " — нечётное число" : ", разделитель внутри байта";
-        }
-        out += ')';
-    }
 }
 
 std::string OriginPrefix(const TOrigin& origin) {
@@ -76,120 +29,93 @@ std::string OriginPrefix(const TOrigin& origin) {
     return {};
 }
 
-void AppendExpected(std::string& out, int at) {
-    if (at == 0) {
-        out += kExpected;
-        return;
+// Each changed bit of byte 1 to 6, bit 7 first: `line` is handed the byte, the bit and whether
+// it is set now.
+template <typename TLine>
+void ForEachChange(const TStatusBytes& before, const TStatusBytes& after, TLine line) {
+    for (int byteNumber = 1; byteNumber <= status::kByteCount; ++byteNumber) {
+        const auto index = static_cast<std::size_t>(byteNumber - 1);
+        for (int bit = status::kLineCount - 1; bit >= 0; --bit) {
+            const unsigned mask = 1u << bit;
+            if ((before[index] & mask) == (after[index] & mask)) continue;
+            line(byteNumber, bit, (after[index] & mask) != 0);
+        }
     }
-    out += "ожидалось не меньше ";
-    AppendCount(out, static_cast<std::uint64_t>(at) + 5, "байта", "байт", "байт");
-    out += " по две шестнадцатеричные цифры, значение — с байта ";
-    AppendNumber(out, static_cast<std::uint64_t>(at));
 }
 
-// The explanation as text, or already escaped for a JSON string: the program's own words
-// need no escaping, and checking them as outside text would cost more than the line.
-void AppendExplanation(std::string& out, const TScanResult& result, bool json) {
-    switch (result.reason) {
-        case EReason::NoDigits:
-            out += "не найдено шестнадцатеричных цифр; ";
-            AppendExpected(out, result.at);
-            return;
-        case EReason::TooShort:
-        case EReason::Unpaired:
-            out += "найдено ";
-            AppendRuns(out, result.runs, json);
-            out += "; ";
-            AppendExpected(out, result.at);
-            return;
-        case EReason::TooLong:
-            out += "больше шести байт подряд: найдено ";
-            AppendRuns(out, result.runs, json);
-            out += "; ожидалось ровно шесть";
-            if (!result.sixes.empty()) {
-                out += "; найдено также ";
-                AppendRuns(out, result.sixes, json);
-                if (result.valueCount > result.sixes.size()) out += ", …";
-            }
-            return;
-        case EReason::Several:
-            out += "несколько значений: найдено ";
-            AppendNumber(out, result.valueCount);
-            out += " — ";
-            AppendRuns(out, result.runs, json);
-            if (result.valueCount > result.runs.size()) out += ", …";
-            out += "; ожидалось одно";
-            return;
-        case EReason::Number: {
-            const TRun& run = result.runs.front();
-            out += "«";
-            out += run.text;
-            out += run.cut ? "…» — " : "» — ";
-            AppendCount(out, run.digits, "десятичная цифра", "десятичные цифры", "десятичных цифр");
-            out +=
-                " одним словом среди другого текста: это число (ИНН, номер чека), а не байты "
-                "состояния; чтобы расшифровать, запишите байты через разделители: ";
-            for (std::size_t i = 0; i < run.text.size(); ++i) {
-                if (i > 0 && i % 2 == 0) out += ' ';
-                out += run.text[i];
-            }
-            return;
-        }
-        case EReason::Cyrillic: {
-            const TRun& run = result.runs.front();
-            out += "буква «";
-            out += run.cyrillic;
-            out += "» в «";
-            AppendRunText(out, run.text, json);
-            out += run.cut ? "…» — кириллическая; вероятно, имелась в виду "
-                           : "» — кириллическая; вероятно, имелась в виду ";
-            out += run.latin == '0' ? "цифра «" : "латинская «";
-            out += run.latin;
-            out += "»; ";
-            AppendExpected(out, result.at);
-            return;
-        }
-        case EReason::LineTooLong:
-            out += "строка слишком длинная: ";
-            AppendCount(out, result.lineLength, "байт", "байта", "байт");
-            out += ", читаются строки не длиннее ";
-            AppendCount(out, kMaxLineLength, "байта", "байт", "байт");
-            return;
-    }
+std::string_view BitText(int byteNumber, int bit) {
+    return status::StatusLayout(byteNumber).lines[static_cast<std::size_t>(status::LineOfBit(bit))];
 }
 
 }  // namespace
 
-void AppendExplanation(std::string& out, const TScanResult& result) {
-    AppendExplanation(out, result, false);
+void AppendChangeLines(std::string& out, const TStatusBytes& before, const TStatusBytes& after,
+                       bool color) {
+    ForEachChange(before, after, [&](int byteNumber, int bit, bool set) {
+        if (color) out += set ? "\x1b[32m" : "\x1b[31m";
+        out += set ? "+ Байт " : "- Байт ";
+        AppendNumber(out, static_cast<std::uint64_t>(byteNumber));
+        out += ", бит ";
+        AppendNumber(out, static_cast<std::uint64_t>(bit));
+        out += ": ";
+        out += BitText(byteNumber, bit);
+        if (color) out += kPlain;
+        out += '\n';
+    });
 }
 
-std::string Explain(const TScanResult& result) {
-    std::string text;
-    AppendExplanation(text, result);
-    return text;
-}
-
-std::string_view ReasonName(EReason reason) {
-    switch (reason) {
-        case EReason::NoDigits:
-            return "no-digits";
-        case EReason::TooShort:
-            return "too-short";
-        case EReason::Unpaired:
-            return "unpaired";
-        case EReason::TooLong:
-            return "too-long";
-        case EReason::Several:
-            return "several";
-        case EReason::Number:
-            return "number";
-        case EReason::Cyrillic:
-            return "cyrillic";
-        case EReason::LineTooLong:
-            return "line-too-long";
+void AppendChangeJson(std::string& out, const TStatusBytes& before, const TStatusBytes& after) {
+    for (const bool appeared : {true, false}) {
+        out += appeared ? ",\"appeared\":[" : ",\"disappeared\":[";
+        bool first = true;
+        ForEachChange(before, after, [&](int byteNumber, int bit, bool set) {
+            if (set != appeared) return;
+            out += first ? "{\"byte\":" : ",{\"byte\":";
+            first = false;
+            AppendNumber(out, static_cast<std::uint64_t>(byteNumber));
+            out += ",\"bit\":";
+            AppendNumber(out, static_cast<std::uint64_t>(bit));
+            out += ",\"text\":";
+            AppendJsonString(out, BitText(byteNumber, bit));
+            out += '}';
+        });
+        out += ']';
     }
-    return {};
+}
+
+void TReport::Change(const TOrigin& origin, const std::optional<TStatusBytes>& before,
+                     const TStatusBytes& after) {
+    const TStatusBytes from = before.value_or(TStatusBytes{});
+    if (format_ == EFormat::Json) {
+        JsonOrigin(origin);
+        batch_ += before ? ",\"from\":\"" : ",\"from\":null";
+        if (before) {
+            status::AppendValue(batch_, *before);
+            batch_ += '"';
+        }
+        batch_ += ",\"to\":\"";
+        status::AppendValue(batch_, after);
+        batch_ += '"';
+        AppendChangeJson(batch_, from, after);
+        batch_ += "}\n";
+    } else {
+        TextOrigin(origin, batch_);
+        batch_ += ": ";
+        if (style_.color) batch_ += kBold;
+        if (before) {
+            status::AppendValue(batch_, *before);
+            batch_ += " → ";
+        }
+        status::AppendValue(batch_, after);
+        if (style_.color) batch_ += kPlain;
+        batch_ += '\n';
+        if (from == after)
+            batch_ += "Ни один бит не установлен\n";
+        else
+            AppendChangeLines(batch_, from, after, style_.color);
+        batch_ += '\n';
+    }
+    if (batch_.size() >= kBatchSize) Flush();
 }
 
 TReport::TReport(EFormat format, const TReportStyle& style, IOutput& out, IOutput& err)

@@ -3,9 +3,11 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "Explanation.h"
 #include "Output.h"
 #include "StatusReport.h"
 #include "ValueScanner.h"
@@ -31,11 +33,24 @@ struct TReportStyle {
     bool color = false;        // escape sequences for a terminal
 };
 
-// The Russian explanation of why a line holds no value: what was found, what was expected.
-std::string Explain(const TScanResult& result);
-void AppendExplanation(std::string& out, const TScanResult& result);
-// A short stable name of the reason, for scripts.
-std::string_view ReasonName(EReason reason);
+// The reading rule, which the windows share (reading/).
+using reading::AppendExplanation;
+using reading::EReason;
+using reading::Explain;
+using reading::kMaxLineLength;
+using reading::kRunTextLimit;
+using reading::ReasonName;
+using reading::ScanLine;
+using reading::TRun;
+using reading::TScanResult;
+using reading::TScanRules;
+using status::TStatusBytes;
+
+// The conditions that appeared (+) and went (-) from `before` to `after`: text lines, or the
+// JSON members "appeared" and "disappeared" (with a comma in front).
+void AppendChangeLines(std::string& out, const TStatusBytes& before, const TStatusBytes& after,
+                       bool color);
+void AppendChangeJson(std::string& out, const TStatusBytes& before, const TStatusBytes& after);
 
 class TReport {
 public:
@@ -49,6 +64,10 @@ public:
     // in text form is shown at once, after the values before it.
     void Value(const TOrigin& origin, const TStatusBytes& bytes);
     void Failure(const TOrigin& origin, const TScanResult& result);
+    // With --changes: a value whose conditions differ from the previous one's (none for the
+    // first), with what appeared and what went.
+    void Change(const TOrigin& origin, const std::optional<TStatusBytes>& before,
+                const TStatusBytes& after);
     // A line of standard error of the program's own, in order with the rest.
     void Complaint(const std::string& text);
     // Writes what is gathered, as before waiting for more input; false once a write failed,

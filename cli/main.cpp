@@ -2,11 +2,13 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "Console.h"
 #include "Program.h"
 
 #ifdef _WIN32
@@ -15,9 +17,6 @@
 #include <fcntl.h>
 #include <io.h>
 #include <shellapi.h>
-#ifndef ENABLE_VIRTUAL_TERMINAL_PROCESSING
-#define ENABLE_VIRTUAL_TERMINAL_PROCESSING 0x0004
-#endif
 #else
 #include <unistd.h>
 #endif
@@ -92,12 +91,16 @@ std::string Narrow(const wchar_t* text) {
 class TStreamOutput : public decode::IOutput {
 public:
     TStreamOutput(std::FILE* file, DWORD handleId) : file_(file), handle_(GetStdHandle(handleId)) {
-        DWORD mode = 0;
-        console_ = GetFileType(handle_) == FILE_TYPE_CHAR && GetConsoleMode(handle_, &mode);
-        // Colour needs a console that reads escape sequences (Windows 10 and later).
-        color_ = console_ && SetConsoleMode(handle_, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+        console_ = GetFileType(handle_) == FILE_TYPE_CHAR && GetConsoleMode(handle_, &mode_);
+        color_ = console_ && decode::AskForEscapes(handle_, mode_);
         _setmode(_fileno(file_), _O_BINARY);
     }
+    // The console is left as it was found.
+    ~TStreamOutput() override {
+        if (color_ && !(mode_ & ENABLE_VIRTUAL_TERMINAL_PROCESSING)) SetConsoleMode(handle_, mode_);
+    }
+    TStreamOutput(const TStreamOutput&) = delete;
+    TStreamOutput& operator=(const TStreamOutput&) = delete;
     bool IsTerminal() const override { return console_; }
     bool ShowsColor() const override { return color_; }
     bool Write(std::string_view text) override {
@@ -106,7 +109,7 @@ public:
             if (std::fwrite(text.data(), 1, text.size(), file_) == text.size() &&
                 std::fflush(file_) == 0)
                 return true;
-            error_ = errno;
+            error_ = decode::WriteErrno(errno, GetFileType(handle_) == FILE_TYPE_PIPE);
             return false;
         }
         const std::wstring wide = Wide(std::string(text));
@@ -121,6 +124,7 @@ public:
 private:
     std::FILE* file_;
     HANDLE handle_;
+    DWORD mode_ = 0;
     bool console_ = false;
     bool color_ = false;
     int error_ = 0;
@@ -137,6 +141,10 @@ std::vector<std::string> Arguments() {
 
 std::FILE* OpenFile(const std::string& path) {
     return _wfopen(Wide(path).c_str(), L"rb");
+}
+
+std::filesystem::path Path(const std::string& path) {
+    return std::filesystem::path(Wide(path));
 }
 
 #else
@@ -171,11 +179,21 @@ std::FILE* OpenFile(const std::string& path) {
     return std::fopen(path.c_str(), "rb");
 }
 
+std::filesystem::path Path(const std::string& path) {
+    return std::filesystem::path(path);
+}
+
 #endif
 
 class TSystem : public decode::ISystem {
 public:
     std::unique_ptr<decode::IInput> Open(const std::string& path, std::string& error) override {
+        // A folder is named so on every system (Windows would only say that access is denied).
+        std::error_code ignored;
+        if (std::filesystem::is_directory(Path(path), ignored)) {
+            error = decode::SystemError(EISDIR);
+            return nullptr;
+        }
         errno = 0;
         std::FILE* file = OpenFile(path);
         if (!file) {

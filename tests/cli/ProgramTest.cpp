@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Console.h"
 #include "Fakes.h"
 #include "JsonReader.h"
 #include "Program.h"
@@ -55,12 +56,35 @@ std::vector<jsontest::TValue> JsonLines(const std::string& text) {
 
 }  // namespace
 
-// printf 'x\n0A 00 80 00 00 04\n' | fpstatus-decode
+// printf 'x\n0A 00 80 00 00 04\n' | fpstatus-decode --verbose
 TEST(Program, ReportsTheBadLineAndDecodesTheNext) {
-    const TOutcome run = Decode({}, {"x\n0A 00 80 00 00 04\n"});
+    const TOutcome run = Decode({"--verbose"}, {"x\n0A 00 80 00 00 04\n"});
     EXPECT_EQ(run.status, kExitNotDecoded);
     EXPECT_EQ(run.out, "0A 00 80 00 00 04 (строка 2)\n" + kExampleBlock);
     EXPECT_EQ(run.err, "fpstatus-decode: строка 1: " + kNoDigits + "\n");
+}
+
+// A log's ordinary lines pass silently; a line that comes close to a value and is refused is
+// still reported, with its number.
+TEST(Program, OrdinaryLinesPassSilently) {
+    const TOutcome run = Decode({}, {"x\n2026-12-15 12:30:46 нет ответа, чек 1234\n"
+                                     "0A 00 80 00 00 04\nИНН 500100732259\n0A 00 80 00 00\n"});
+    EXPECT_EQ(run.status, kExitNotDecoded);
+    EXPECT_EQ(run.out, "0A 00 80 00 00 04 (строка 3)\n" + kExampleBlock);
+    EXPECT_EQ(run.err,
+              "fpstatus-decode: строка 4: «500100732259» стоит после «ИНН»: это другая величина, "
+              "а не байты состояния; ожидалось шесть байт по две шестнадцатеричные цифры\n"
+              "fpstatus-decode: строка 5: найдено «0A 00 80 00 00» (5 байт); ожидалось шесть "
+              "байт по две шестнадцатеричные цифры\n");
+    const TOutcome quiet = Decode({}, {"x\nнет ответа\n0A 00 80 00 00 04\n"});
+    EXPECT_EQ(quiet.status, kExitDecoded);
+    EXPECT_EQ(quiet.err, "");
+    const TOutcome json = Decode({"--json"}, {"x\n0A 00 80 00 00 04\n0A 00 80 00 00\n"});
+    const auto lines = JsonLines(json.out);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["line"].Number(), 2);
+    EXPECT_EQ(lines[1]["line"].Number(), 3);
+    EXPECT_EQ(lines[1]["reason"].String(), "too-short");
 }
 
 // On a terminal the answers and the complaints read in the order of the input lines.
@@ -70,7 +94,7 @@ TEST(Program, TerminalShowsBothStreamsInInputOrder) {
     system.out.transcript = &terminal;
     system.err.transcript = &terminal;
     system.stdinInput = fakes::TStringInput({"0A0080000004\nx\n0A0080000004\ny\n"});
-    EXPECT_EQ(RunDecode({}, system), kExitNotDecoded);
+    EXPECT_EQ(RunDecode({"-v"}, system), kExitNotDecoded);
     const auto at = [&terminal](const std::string& text) { return terminal.find(text); };
     EXPECT_LT(at("(строка 1)"), at("строка 2: не найдено"));
     EXPECT_LT(at("строка 2: не найдено"), at("(строка 3)"));
@@ -126,15 +150,25 @@ INSTANTIATE_TEST_SUITE_P(
                     "ожидалось шесть байт по две шестнадцатеричные цифры\n"},
         TStatusCase{"ArgumentsDoNotReadStandardInput", {"0A0080000004"}, "x\n", 0, ""},
         TStatusCase{"StandardInputAllGood", {}, "0A0080000004\n00 00 00 00 00 00", 0, ""},
-        TStatusCase{"StandardInputEmpty", {}, "", 0, ""},
-        TStatusCase{"StandardInputEmptyLine",
+        TStatusCase{"StandardInputEmpty", {}, "", 1, "fpstatus-decode: значений не найдено\n"},
+        TStatusCase{"StandardInputEmptyJson", {"--json"}, "", 1, ""},
+        TStatusCase{"OrdinaryLinesDoNotCount", {}, "0A0080000004\nнет ответа\n\n", 0, ""},
+        TStatusCase{
+            "NoValueAtAll", {}, "нет ответа\nконец\n", 1, "fpstatus-decode: значений не найдено\n"},
+        TStatusCase{"LineCloseToAValue",
                     {},
+                    "0A0080000004\n0A 00 80 00 00\n",
+                    1,
+                    "fpstatus-decode: строка 2: найдено «0A 00 80 00 00» (5 байт); ожидалось "
+                    "шесть байт по две шестнадцатеричные цифры\n"},
+        TStatusCase{"StandardInputEmptyLine",
+                    {"-v"},
                     "0A0080000004\n\n",
                     1,
                     "fpstatus-decode: строка 2: " + kNoDigits + "\n"},
         TStatusCase{"FileGood", {"-f", "good.log"}, "x\n", 0, ""},
         TStatusCase{"FileBad",
-                    {"-f", "good.log", "-f", "bad.log"},
+                    {"-v", "-f", "good.log", "-f", "bad.log"},
                     "",
                     1,
                     "fpstatus-decode: bad.log, строка 2: найдено «0A 00» (2 байта); ожидалось "
@@ -188,7 +222,7 @@ TEST(Program, FilesInTheirOrderWithTheirOwnLineNumbers) {
     system.files["a.log"] = {{"0A0080000004\n", "x\n"}, ""};
     system.files["b.log"] = {{"000000000001"}, ""};
     system.stdinInput = fakes::TStringInput({"0A 00", " 80 00 00 04\r\n"});
-    const TOutcome run = Decode({"--json", "-f", "a.log", "-f", "-", "-f", "b.log"}, system);
+    const TOutcome run = Decode({"--json", "-v", "-f", "a.log", "-f", "-", "-f", "b.log"}, system);
     EXPECT_EQ(run.status, kExitNotDecoded);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(system.opened, (std::vector<std::string>{"a.log", "b.log"}));
@@ -214,13 +248,13 @@ TEST(Program, ReadSizesDoNotChangeTheOutput) {
         for (int i = 0; i < 100000; ++i) junk += "Ж";
         return junk;
     }() + " 0x00,0x00,0x00,0x00,0x00,0x01\r\n0A 00 80 00 00\n\n";
-    const TOutcome whole = Decode({}, {log});
+    const TOutcome whole = Decode({"-v"}, {log});
     EXPECT_EQ(whole.status, kExitNotDecoded);
     for (const std::size_t piece : {1u, 2u, 3u, 7u, 100u, 65535u}) {
         std::vector<std::string> pieces;
         for (std::size_t at = 0; at < log.size(); at += piece)
             pieces.push_back(log.substr(at, piece));
-        const TOutcome cut = Decode({}, pieces);
+        const TOutcome cut = Decode({"-v"}, pieces);
         EXPECT_EQ(cut.out, whole.out) << piece;
         EXPECT_EQ(cut.err, whole.err) << piece;
     }
@@ -234,7 +268,7 @@ TEST(Program, ReadSizesDoNotChangeTheOutput) {
 TEST(Program, ReadsOnlyWhatEachReadReturned) {
     std::string first;
     while (first.size() < 70000) first += "0A 00 80 00 00 04\n";
-    const TOutcome run = Decode({"--json"}, {first, "0A 00"});
+    const TOutcome run = Decode({"--json", "-v"}, {first, "0A 00"});
     const auto lines = JsonLines(run.out);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back()["reason"].String(), "too-short");
@@ -245,9 +279,10 @@ TEST(Program, ReadsOnlyWhatEachReadReturned) {
 TEST(Program, JsonForEveryLineReadsBack) {
     const std::string log = std::string("0A 00 80 00 00 04\n") + "x\xff\x01\n" +
                             "0A 00 80 00 00 04 / 00 00 00 00 00 01\n" + "00 00 00 00 00 00\n";
-    const TOutcome run = Decode({"-j"}, {log});
+    const TOutcome run = Decode({"-j", "-v"}, {log});
     EXPECT_EQ(run.status, kExitNotDecoded);
-    EXPECT_EQ(run.err, "");
+    // The byte FF is no UTF-8: the input is read as Windows-1251, which the program says.
+    EXPECT_EQ(run.err, "fpstatus-decode: стандартный ввод: не UTF-8, читается как Windows-1251\n");
     const auto lines = JsonLines(run.out);
     ASSERT_EQ(lines.size(), 4u);
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -348,7 +383,7 @@ TEST(ProgramErrors, FailedWriteOfErrorsIsNoticed) {
     fakes::TFakeSystem system;
     system.err.room = 0;
     system.stdinInput = fakes::TStringInput({"x\n0A0080000004\n"});
-    EXPECT_EQ(RunDecode({}, system), kExitNotDecoded);
+    EXPECT_EQ(RunDecode({"-v"}, system), kExitNotDecoded);
     EXPECT_EQ(system.err.text, "");
     fakes::TFakeSystem usage;
     usage.err.room = 0;
@@ -358,6 +393,37 @@ TEST(ProgramErrors, FailedWriteOfErrorsIsNoticed) {
     EXPECT_EQ(RunDecode({"--help"}, help), kExitNotDecoded);
     EXPECT_NE(help.err.text.find("ошибка записи в стандартный вывод"), std::string::npos);
 }
+
+// Windows' C runtime says EINVAL where the reader of a pipe has gone: the same closed pipe.
+TEST(ProgramErrors, ClosedPipeIsOneErrorOnEverySystem) {
+    EXPECT_EQ(SystemError(WriteErrno(EINVAL, true)), SystemError(WriteErrno(EPIPE, true)));
+    EXPECT_EQ(SystemError(WriteErrno(EPIPE, true)), "канал закрыт читающей стороной");
+    EXPECT_EQ(WriteErrno(EINVAL, false), EINVAL);
+    EXPECT_EQ(WriteErrno(ENOSPC, true), ENOSPC);
+}
+
+#ifdef _WIN32
+// Colour only where the console keeps the mode that reads escape sequences.
+TEST(ProgramErrors, ColourOnlyWhereTheConsoleReadsEscapes) {
+    const HANDLE file = CreateFileW(L"fpstatus-decode-console-test.txt", GENERIC_WRITE, 0, nullptr,
+                                    CREATE_ALWAYS, FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(AskForEscapes(file, 0));
+    CloseHandle(file);
+    if (!AllocConsole() && GetLastError() != ERROR_ACCESS_DENIED) GTEST_SKIP() << "no console";
+    const HANDLE console =
+        CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(console, INVALID_HANDLE_VALUE);
+    DWORD mode = 0;
+    ASSERT_TRUE(GetConsoleMode(console, &mode));
+    const bool color = AskForEscapes(console, mode);
+    DWORD now = 0;
+    ASSERT_TRUE(GetConsoleMode(console, &now));
+    EXPECT_EQ(color, (now & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0);
+    CloseHandle(console);
+}
+#endif
 
 TEST(ProgramErrors, SystemErrorsInRussian) {
     EXPECT_EQ(SystemError(ENAMETOOLONG), "слишком длинное имя файла");
@@ -433,12 +499,71 @@ TEST(ProgramOptions, LineNumbersLeadEachResult) {
     fakes::TFakeSystem system;
     system.files["a.log"] = {{"x\n0A0080000004\n"}, ""};
     system.files["b.log"] = {{"000000000001\n"}, ""};
-    EXPECT_EQ(RunDecode({"-n", "-f", "a.log", "-f", "b.log"}, system), kExitNotDecoded);
+    EXPECT_EQ(RunDecode({"-v", "-n", "-f", "a.log", "-f", "b.log"}, system), kExitNotDecoded);
     EXPECT_TRUE(system.out.text.starts_with("a.log:2: 0A 00 80 00 00 04\n")) << system.out.text;
     EXPECT_NE(system.out.text.find("\nb.log:1: 00 00 00 00 00 01\n"), std::string::npos);
     EXPECT_EQ(system.err.text, "fpstatus-decode: a.log, строка 1: " + kNoDigits + "\n");
     const TOutcome one = Decode({"--line-number"}, {"x\n0A0080000004\n"});
     EXPECT_EQ(one.out, "2: 0A 00 80 00 00 04\n" + kExampleBlock);
+}
+
+// A log written by a Russian Windows program: its look-alike letters are named as in UTF-8.
+TEST(ProgramInput, Windows1251) {
+    // "Статус: 0A 00 80 00 00 04", then "Статус: 0А 00 ..." with a Cyrillic А, in Windows-1251.
+    const std::string log =
+        "\xD1\xF2\xE0\xF2\xF3\xF1: 0A 00 80 00 00 04\n\xD1\xF2\xE0\xF2\xF3\xF1: 0\xC0 00 80 00 00 "
+        "04\n";
+    const TOutcome run = Decode({}, {log});
+    EXPECT_EQ(run.status, kExitNotDecoded);
+    EXPECT_EQ(run.out, "0A 00 80 00 00 04 (строка 1)\n" + kExampleBlock);
+    EXPECT_EQ(run.err,
+              "fpstatus-decode: стандартный ввод: не UTF-8, читается как Windows-1251\n"
+              "fpstatus-decode: строка 2: буква «А» в «0А 00 80 00 00 04» — кириллическая; "
+              "вероятно, имелась в виду латинская «A»; ожидалось шесть байт по две "
+              "шестнадцатеричные цифры\n");
+    // A UTF-8 file stays UTF-8, and each file is told on its own.
+    fakes::TFakeSystem system;
+    system.files["utf8.log"] = {{"Статус: 0A 00 80 00 00 04\n"}, ""};
+    system.files["cp1251.log"] = {{log}, ""};
+    RunDecode({"-f", "utf8.log", "-f", "cp1251.log", "-f", "utf8.log"}, system);
+    EXPECT_TRUE(system.err.text.starts_with(
+        "fpstatus-decode: «cp1251.log»: не UTF-8, читается как Windows-1251\n"))
+        << system.err.text;
+    EXPECT_EQ(system.out.text.find("Р"), std::string::npos);
+}
+
+// What a technician looks for in a day's log: the values whose conditions changed.
+TEST(ProgramOptions, ChangesPrintsOnlyWhatChanged) {
+    const std::string log =
+        "10:00 статус 0A 00 80 00 00 04\n10:01 статус 0A 00 80 00 00 04\nнет ответа\n"
+        "10:02 статус 0A 00 00 00 00 05\n10:03 статус 0A 00 00 00 00 05\n";
+    const TOutcome text = Decode({"--changes"}, {log});
+    EXPECT_EQ(text.status, kExitDecoded);
+    EXPECT_EQ(text.out,
+              "строка 1: 0A 00 80 00 00 04\n"
+              "+ Байт 1, бит 3: Неподключен дисплей\n"
+              "+ Байт 1, бит 1: * Код полученной команды неверен\n"
+              "+ Байт 3, бит 7: резерв\n"
+              "+ Байт 6, бит 2: * Последнее фискальное закрытие завершилось с ошибкой\n"
+              "\n"
+              "строка 4: 0A 00 80 00 00 04 → 0A 00 00 00 00 05\n"
+              "- Байт 3, бит 7: резерв\n"
+              "+ Байт 6, бит 0: * Фискальная память установлена в режим Read Only\n"
+              "\n");
+    EXPECT_EQ(text.err, "");
+    const TOutcome json = Decode({"--changes", "--json"}, {log});
+    const auto lines = JsonLines(json.out);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(std::holds_alternative<std::nullptr_t>(lines[0]["from"].data));
+    EXPECT_EQ(lines[0]["to"].String(), "0A 00 80 00 00 04");
+    EXPECT_EQ(lines[0]["appeared"].Array().size(), 4u);
+    EXPECT_EQ(lines[1]["line"].Number(), 4);
+    EXPECT_EQ(lines[1]["from"].String(), "0A 00 80 00 00 04");
+    EXPECT_EQ(lines[1]["appeared"].Array()[0]["bit"].Number(), 0);
+    EXPECT_EQ(lines[1]["disappeared"].Array()[0]["byte"].Number(), 3);
+    const TOutcome zero = Decode({"--changes"}, {"00 00 00 00 00 00\n"});
+    EXPECT_EQ(zero.out, "строка 1: 00 00 00 00 00 00\nНи один бит не установлен\n\n");
+    EXPECT_EQ(Decode({"--changes", "--bit", "1.1"}).status, kExitUsage);
 }
 
 TEST(ProgramOptions, DiffNamesWhatAppearedAndDisappeared) {
@@ -463,6 +588,18 @@ TEST(ProgramOptions, DiffNamesWhatAppearedAndDisappeared) {
     EXPECT_TRUE(lines[0]["disappeared"].Array().empty());
     const TOutcome wrongCount = Decode({"--diff", "0A0080000004"});
     EXPECT_EQ(wrongCount.status, kExitUsage);
+    // Twelve unquoted bytes are two values, as plain decoding reads six.
+    const TOutcome unquoted =
+        Decode({"--diff", "0A", "00", "80", "00", "00", "04", "0A", "00", "00", "00", "00", "05"});
+    EXPECT_EQ(unquoted.status, kExitDecoded);
+    EXPECT_EQ(unquoted.out, text.out);
+    const TOutcome mixed = Decode(
+        {"--diff", "0A 00 80 00 00 04", "0x0A,", "0x00,", "0x00,", "0x00,", "0x00,", "0x05"});
+    EXPECT_EQ(mixed.out, text.out);
+    const TOutcome shortSecond = Decode({"--diff", "0A", "00", "80", "00", "00", "04", "0A"});
+    EXPECT_EQ(shortSecond.status, kExitNotDecoded);
+    EXPECT_TRUE(shortSecond.err.starts_with("fpstatus-decode: аргумент 2: найдено «0A» (1 байт)"))
+        << shortSecond.err;
 }
 
 TEST(ProgramOptions, AtReadsTheValueInsideAFrame) {

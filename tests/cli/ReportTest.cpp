@@ -231,7 +231,12 @@ class RussianCounts : public ::testing::TestWithParam<TCountCase> {};
 TEST_P(RussianCounts, AgreeWithTheNumber) {
     TScanResult result;
     result.reason = EReason::TooShort;
-    result.runs = {TRun{"X", false, GetParam().digits, GetParam().unpaired, {}, 0}};
+    TRun run;
+    run.text = "X";
+    run.digits = GetParam().digits;
+    run.bytes = GetParam().digits / 2;
+    run.unpaired = GetParam().unpaired;
+    result.runs = {run};
     EXPECT_EQ(Explain(result), "найдено «X» (" + GetParam().shown +
                                    "); ожидалось шесть байт по две шестнадцатеричные цифры");
 }

@@ -45,10 +45,13 @@ with tempfile.TemporaryDirectory() as folder:
     name = os.path.join(folder, "журнал №2 (копия).log")
     with open(name, "wb") as file:
         file.write(b"0A0080000004")
-    status, objects, err = run(["--json", "-f", "-", "-f", name], log)
+    status, objects, err = run(["--json", "--verbose", "-f", "-", "-f", name], log)
 
 check("exit status 1", status == 1, status)
-check("nothing on standard error", err == b"", err)
+# The byte FF of line 2 is no UTF-8: standard input is read as Windows-1251, said once.
+check("only the encoding on standard error",
+      err == "fpstatus-decode: стандартный ввод: не UTF-8, читается как Windows-1251\n".encode(),
+      err)
 check("one object per line", len(objects) == 8, len(objects))
 if len(objects) == 8:
     check("lines numbered from 1 per input",

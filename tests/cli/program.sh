@@ -53,10 +53,16 @@ no_digits='не найдено шестнадцатеричных цифр; ож
 more='Подробнее: fpstatus-decode --help
 '
 
-printf 'x\n0A 00 80 00 00 04\n' >"$work/example"
+printf 'x\n0A 00 80 00 00 04\n0A 00 80 00 00\n' >"$work/example"
 run <"$work/example"
 expect "the example from a pipe" 1 "0A 00 80 00 00 04 (строка 2)
+$block" "fpstatus-decode: строка 3: найдено «0A 00 80 00 00» (5 байт); ожидалось шесть байт по две шестнадцатеричные цифры
+"
+
+run --verbose <"$work/example"
+expect "every line with --verbose" 1 "0A 00 80 00 00 04 (строка 2)
 $block" "fpstatus-decode: строка 1: $no_digits
+fpstatus-decode: строка 3: найдено «0A 00 80 00 00» (5 байт); ожидалось шесть байт по две шестнадцатеричные цифры
 "
 
 run "0A 00 80 00 00 04" </dev/null
@@ -69,7 +75,12 @@ $block" "fpstatus-decode: аргумент 2: $no_digits
 "
 
 run </dev/null
-expect "empty standard input" 0 "" ""
+expect "empty standard input" 1 "" "fpstatus-decode: значений не найдено
+"
+
+run -f "$work" </dev/null
+expect "a folder among the files" 1 "" "fpstatus-decode: «$work»: это каталог
+"
 
 run --bogus </dev/null
 expect "unknown option" 2 "" "fpstatus-decode: неизвестный параметр «--bogus»
@@ -116,7 +127,7 @@ $block" ""
 } >"$work/junk"
 run -f "$work/junk" </dev/null
 expect "binary junk, a line of 1 MB and one too long" 1 "0A 00 80 00 00 04 ($work/junk, строка 3)
-$block" "fpstatus-decode: $work/junk, строка 1: $no_digits
+$block" "fpstatus-decode: «$work/junk»: не UTF-8, читается как Windows-1251
 fpstatus-decode: $work/junk, строка 2: найдено «0123456789» (5 байт); ожидалось шесть байт по две шестнадцатеричные цифры
 fpstatus-decode: $work/junk, строка 4: строка слишком длинная: 1048594 байта, читаются строки не длиннее 1048576 байт
 "
@@ -125,7 +136,7 @@ fpstatus-decode: $work/junk, строка 4: строка слишком дли�
 # program only: under Wine the terminal is not a Windows console.)
 if [ ${#program[@]} = 1 ] && command -v script >/dev/null; then
     printf '0A0080000004\nx\n000000000001\n' >"$work/three"
-    script -qc "$(printf '%q ' "${program[@]}") <$(printf '%q' "$work/three")" /dev/null \
+    script -qc "$(printf '%q ' "${program[@]}") -v <$(printf '%q' "$work/three")" /dev/null \
         | tr -d '\r' | grep -o 'строка [0-9]' >"$work/out"
     status=0
     : >"$work/err"
@@ -167,7 +178,7 @@ wait "$decoder_pid"
 status=$?
 printf '%s\n' "${first:-}" >"$work/out"
 : >"$work/err"
-expect "each line answered as it arrives" 1 "0A 00 80 00 00 04 (строка 1)
+expect "each line answered as it arrives" 0 "0A 00 80 00 00 04 (строка 1)
 " ""
 
 echo "$passed passed, $failures failed"

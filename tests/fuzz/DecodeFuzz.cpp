@@ -12,8 +12,9 @@
 #include "Utf8.h"
 
 // The whole program on any bytes as standard input, with options picked by the first byte.
-// Fed in one piece and in pieces of random sizes, it prints the same bytes; with --json every
-// input line gives exactly one object, in order, that a strict reader accepts.
+// Fed in one piece and in pieces of random sizes, and with or without the fast reading, it
+// prints the same bytes; with --json every input line gives at most one object (with --verbose
+// exactly one), in order, that a strict reader accepts.
 namespace {
 
 class TOutput : public decode::IOutput {
@@ -84,6 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (flags & 4) args.push_back("-n");
     if (flags & 8) args.push_back("--at=" + std::to_string((flags >> 5) + 1));
     if (flags & 16) args.push_back("--bit=" + std::to_string((flags >> 5) % 6 + 1) + ".2");
+    const bool verbose = flags & 32;
+    if (verbose) args.push_back("--verbose");
 
     TSystem whole(input, 0);
     const int status = decode::RunDecode(args, whole);
@@ -92,6 +95,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(decode::RunDecode(args, pieces) == status, "the exit status depends on reads");
     FUZZ_CHECK(pieces.out.text == whole.out.text, "standard output depends on reads");
     FUZZ_CHECK(pieces.err.text == whole.err.text, "standard error depends on reads");
+    // The fast reading changes nothing that the program prints.
+    TSystem full(input, 0);
+    FUZZ_CHECK(decode::RunDecode(args, full, false) == status,
+               "the exit status depends on the fast reading");
+    FUZZ_CHECK(full.out.text == whole.out.text, "standard output depends on the fast reading");
+    FUZZ_CHECK(full.err.text == whole.err.text, "standard error depends on the fast reading");
     CheckUtf8(whole.out.text, "output");
     CheckUtf8(whole.err.text, "error");
 
@@ -103,20 +112,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const char c : input) lines += c == '\n';
     if (!input.empty() && input.back() != '\n') ++lines;
     std::size_t objects = 0;
+    double previous = 0;
     std::string_view out = whole.out.text;
     for (std::size_t end; (end = out.find('\n')) != std::string_view::npos;
          out.remove_prefix(end + 1)) {
         const auto object = jsontest::TReader::Parse(out.substr(0, end));
         FUZZ_CHECK(object && object->IsObject(), "line %zu of the output is not a JSON object",
                    objects + 1);
-        FUZZ_CHECK((*object)["line"].Number() == static_cast<double>(objects + 1),
+        const double line = (*object)["line"].Number();
+        // Quiet, ordinary lines give none; with --verbose every line gives one.
+        FUZZ_CHECK(verbose ? line == static_cast<double>(objects + 1) : line > previous,
                    "object %zu names another line", objects + 1);
+        previous = line;
         FUZZ_CHECK(object->Has("value") != object->Has("error"), "object %zu is neither",
                    objects + 1);
         ++objects;
     }
     FUZZ_CHECK(out.empty(), "the output does not end with a newline");
-    FUZZ_CHECK(objects == lines, "%zu lines gave %zu objects", lines, objects);
-    FUZZ_CHECK(whole.err.text.empty(), "--json wrote to standard error");
+    FUZZ_CHECK(verbose ? objects == lines : objects <= lines, "%zu lines gave %zu objects", lines,
+               objects);
+    FUZZ_CHECK(
+        whole.err.text.empty() || whole.err.text ==
+                                      "fpstatus-decode: стандартный ввод: не UTF-8, читается как "
+                                      "Windows-1251\n",
+        "--json wrote to standard error");
     return 0;
 }

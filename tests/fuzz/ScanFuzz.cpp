@@ -3,14 +3,17 @@
 #include <string>
 #include <string_view>
 
+#include "FastScan.h"
 #include "FuzzCheck.h"
+#include "ReadOneValue.h"
 #include "Report.h"
 #include "Utf8.h"
 #include "ValueScanner.h"
 
 // Any bytes as one line for the scanner. What is checked is worked out here from the text
 // itself: a value is written in the line, unrelated text beside the line changes nothing, and
-// every message is clean UTF-8 that quotes the line as it is.
+// every message is clean UTF-8 that quotes the line as it is. The fast reading tells nothing
+// that the full one would not, and the windows' entry point reads a line as the full one does.
 namespace {
 
 int HexValue(unsigned char c) {
@@ -24,36 +27,70 @@ bool IsSeparator(unsigned char c) {
     return c == ' ' || c == '\t' || c == ',' || c == '-' || c == ':' || c == ';';
 }
 
-// Somewhere in the line the value's twelve digits stand in order with only separators and
-// 0x prefixes between them, with no hex digit right before or after.
-bool WrittenIn(std::string_view line, const decode::TStatusBytes& value) {
-    int want[12];
-    for (int i = 0; i < 6; ++i) {
-        want[2 * i] = value[static_cast<std::size_t>(i)] >> 4;
-        want[2 * i + 1] = value[static_cast<std::size_t>(i)] & 0xF;
+// A no-break space that stands between bytes: U+00A0, U+2007, U+2009, U+202F.
+std::size_t NoBreakSpace(std::string_view line, std::size_t at) {
+    const std::string_view rest = line.substr(at);
+    if (rest.starts_with("\xC2\xA0")) return 2;
+    for (const std::string_view space : {"\xE2\x80\x87", "\xE2\x80\x89", "\xE2\x80\xAF"})
+        if (rest.starts_with(space)) return 3;
+    return 0;
+}
+
+bool IsPrefix(std::string_view line, std::size_t at) {
+    return at + 1 < line.size() && (line[at] == '0' || line[at] == '\\') &&
+           (line[at + 1] | 0x20) == 'x';
+}
+
+// One byte written at `at` as 0A, 0x0A, 0xA, \x0A, 0Ah or 0FFh; where it ends, or npos.
+std::size_t ByteAt(std::string_view line, std::size_t at, int want) {
+    const auto hex = [&](std::size_t i) {
+        return i < line.size() ? HexValue(static_cast<unsigned char>(line[i])) : -1;
+    };
+    if (IsPrefix(line, at)) {
+        const int a = hex(at + 2), b = hex(at + 3);
+        if (a < 0) return std::string_view::npos;
+        if (b < 0) return a == want ? at + 3 : std::string_view::npos;
+        return a * 16 + b == want && hex(at + 4) < 0 ? at + 4 : std::string_view::npos;
     }
+    std::size_t from = at;
+    if (hex(at) == 0 && hex(at + 1) >= 0 && hex(at + 2) >= 0 && at + 3 < line.size() &&
+        (line[at + 3] | 0x20) == 'h')
+        from = at + 1;  // 0FFh
+    const int a = hex(from), b = hex(from + 1);
+    if (a < 0 || b < 0 || a * 16 + b != want) return std::string_view::npos;
+    std::size_t end = from + 2;
+    if (end < line.size() && (line[end] | 0x20) == 'h') ++end;
+    return end;
+}
+
+// Somewhere in the line the value stands as six bytes with only separators between them, or
+// as its twelve digits in one word (0x in front allowed).
+bool WrittenIn(std::string_view line, const decode::TStatusBytes& value) {
     for (std::size_t start = 0; start < line.size(); ++start) {
-        if (HexValue(static_cast<unsigned char>(line[start])) < 0) continue;
-        if (start > 0 && HexValue(static_cast<unsigned char>(line[start - 1])) >= 0) continue;
-        int found = 0;
         std::size_t at = start;
-        for (; at < line.size() && found < 12; ++at) {
-            const auto c = static_cast<unsigned char>(line[at]);
-            const int digit = HexValue(c);
-            const bool prefix = c == '0' && at + 1 < line.size() && (line[at + 1] | 0x20) == 'x';
-            if (prefix) {
-                ++at;
-                continue;
-            }
-            if (digit == want[found]) {
-                ++found;
-            } else if (digit >= 0 || !IsSeparator(c)) {
-                break;
-            }
+        std::size_t i = 0;
+        for (; i < value.size(); ++i) {
+            if (i > 0)
+                while (at < line.size()) {
+                    if (IsSeparator(static_cast<unsigned char>(line[at])))
+                        ++at;
+                    else if (const std::size_t blank = NoBreakSpace(line, at))
+                        at += blank;
+                    else
+                        break;
+                }
+            const std::size_t end = ByteAt(line, at, value[i]);
+            if (end == std::string_view::npos) break;
+            at = end;
         }
-        const bool endsThere =
-            at == line.size() || HexValue(static_cast<unsigned char>(line[at])) < 0;
-        if (found == 12 && endsThere) return true;
+        if (i == value.size()) return true;
+        at = start + (IsPrefix(line, start) ? 2 : 0);
+        std::size_t digits = 0;
+        for (; digits < 12 && at + digits < line.size(); ++digits) {
+            const int want = digits % 2 == 0 ? value[digits / 2] >> 4 : value[digits / 2] & 0xF;
+            if (HexValue(static_cast<unsigned char>(line[at + digits])) != want) break;
+        }
+        if (digits == 12) return true;
     }
     return false;
 }
@@ -73,6 +110,19 @@ void CheckMessage(std::string_view line, const decode::TScanResult& result) {
                        "the message quotes «%s», which is not in the line", run.text.c_str());
 }
 
+void CheckFast(std::string_view line, const decode::TScanResult& full) {
+    const reading::TFastScan fast = reading::FastScan(line);
+    if (fast.kind == reading::TFastScan::EKind::Value) {
+        FUZZ_CHECK(full.value == fast.value, "the fast reading finds %s in «%s», the full one %s",
+                   status::FormatValue(fast.value).c_str(), std::string(line).c_str(),
+                   full.value ? status::FormatValue(*full.value).c_str() : "nothing");
+    } else if (fast.kind == reading::TFastScan::EKind::Ordinary) {
+        FUZZ_CHECK(!full.value && !full.close,
+                   "the fast reading finds «%s» ordinary, the full one does not",
+                   std::string(line).c_str());
+    }
+}
+
 bool SameOutcome(const decode::TScanResult& a, const decode::TScanResult& b) {
     if (a.value || b.value) return a.value == b.value;
     return a.reason == b.reason && decode::Explain(a) == decode::Explain(b);
@@ -83,6 +133,19 @@ bool SameOutcome(const decode::TScanResult& a, const decode::TScanResult& b) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string line(reinterpret_cast<const char*>(data), size);
     const decode::TScanResult result = decode::ScanLine(line);
+    CheckFast(line, result);
+    if (line.find_first_of("\r\n") == std::string::npos && line.size() <= decode::kMaxLineLength) {
+        const reading::TOneValue one = reading::ReadOneValue(line);
+        if (result.value) {
+            FUZZ_CHECK(std::get_if<status::TStatusBytes>(&one) &&
+                           std::get<status::TStatusBytes>(one) == *result.value,
+                       "ReadOneValue reads «%s» otherwise", line.c_str());
+        } else if (result.reason != decode::EReason::Several) {
+            FUZZ_CHECK(std::get_if<std::string>(&one) &&
+                           std::get<std::string>(one) == decode::Explain(result),
+                       "ReadOneValue explains «%s» otherwise", line.c_str());
+        }
+    }
     if (result.value) {
         FUZZ_CHECK(WrittenIn(line, *result.value), "%s is not written in the line",
                    status::FormatValue(*result.value).c_str());
@@ -93,6 +156,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // except that a lone twelve-digit word is then among other text.
     for (const std::string& other : {"Ж " + line, line + " Ж"}) {
         const decode::TScanResult beside = decode::ScanLine(other);
+        CheckFast(other, beside);
         if (beside.reason == decode::EReason::Number && result.value) continue;
         FUZZ_CHECK(SameOutcome(result, beside), "«%s» and «%s» read differently", line.c_str(),
                    other.c_str());

@@ -67,7 +67,6 @@ std::vector<TLineCase> LineCases() {
         Good("PrefixUpperCommas", "0X0A,0X00,0X80,0X00,0X00,0X04"),
         Good("PrefixSome", "0x0A 00 0x80 00 00 04"),
         Good("PrefixPacked", "0x0A0080000004"),
-        Good("PairsOfBytes", "0A00 8000 0004"),
         Good("AllBitsSet", "FF FF FF FF FF FF", "FF FF FF FF FF FF"),
         Good("TextBefore", "Status: 0A 00 80 00 00 04"),
         Good("TextAfter", "0A 00 80 00 00 04 OK"),
@@ -89,6 +88,7 @@ std::vector<TLineCase> LineCases() {
         Good("MegabyteOfNulsAfter", "0A 00 80 00 00 04" + kMegabyte),
         Good("ShortNumbersElsewhere", "5 pcs, 0A 00 80 00 00 04, code 12"),
         Good("TypicalLogLine", "2026-12-15 10:31:07.412 RX: 0A 00 80 00 00 04 ok"),
+        Good("FourMarksInAGap", "0A,,,,00,,,,80,,,,00,,,,00,,,,04"),
         Good("TimeWithFraction", "12:30:45.123 0A 00 80 00 00 04"),
         Good("TimeWithCommaFraction", "12:30:45,12 0A 00 80 00 00 04"),
         Good("DateWithDots", "15.12.26 0A 00 80 00 00 04"),
@@ -102,6 +102,26 @@ std::vector<TLineCase> LineCases() {
         Good("NumberBesideValue", "ИНН 500100732259, статус 0A 00 80 00 00 04"),
         Good("DotAtSentenceEnd", "Статус 0A 00 80 00 00 04."),
         Good("CyrillicWithoutLatinIsText", "Все в порядке: 0A 00 80 00 00 04"),
+        Good("SuffixedLastByte", "0A 00 80 00 00 04h"),
+        Good("LabelEndsWithColon", "Ch 1: 0A 00 80 00 00 04"),
+        Good("SerialNumberAndValue", "серийный 00106700012345, статус 0A-00-80-00-00-04"),
+        Good("LongRunBesideValue", "SN 0123456789ABCDEF status 0A 00 80 00 00 04"),
+        Good("StatusWordBeforeTwelveDigits", "Status: 000080000004", "00 00 80 00 00 04"),
+        Good("RussianStatusWordBeforeTwelveDigits", "Состояние = 000080000004",
+             "00 00 80 00 00 04"),
+        Good("ShortStatusWord", "ST 000000000123", "00 00 00 00 01 23"),
+        Good("CashRegisterNumberAsLabel", "ККТ 12: 00 00 00 00 00 04", "00 00 00 00 00 04"),
+        Good("TillNumberAsLabel", "Касса 02: 0A 00 80 00 00 04"),
+        Good("LongNumberBeforeValue", "ФН 9960440300123456 статус 00 00 00 00 00 04",
+             "00 00 00 00 00 04"),
+        Good("NoBreakSpaces", "0A\u00A000\u00A080\u00A000\u00A000\u00A004"),
+        Good("NarrowNoBreakSpaces", "статус\u202F0A\u202F00\u202F80\u202F00\u202F00\u202F04"),
+        Good("AssemblerBytes", "0Ah 00h 80h 00h 00h 04h"),
+        Good("AssemblerLongBytes", "0FFh, 0Ah, 00h, 00h, 00h, 01h", "FF 0A 00 00 00 01"),
+        Good("CEscapes", "\\x0A\\x00\\x80\\x00\\x00\\x04"),
+        Good("CEscapesInQuotes", "reply \"\\x0a\\x00\\x80\\x00\\x00\\x04\""),
+        Good("PrefixMakesOneDigitAByte", "0xA, 0x0, 0x80, 0x0, 0x0, 0x4"),
+        Good("MacAddressBesideValue", "MAC 00:1A:2B:3C:4D:5E статус 0A 00 80 00 00 04"),
         At(2, Good("FrameAt2", "02 0A 00 80 00 00 04 03 8B")),
         At(2, Good("FrameJustLongEnough", "RX 02 0A 00 80 00 00 04")),
         At(1, Good("FrameAt1", "0A 00 80 00 00 04 03 8B")),
@@ -118,16 +138,15 @@ std::vector<TLineCase> LineCases() {
         Bad("OneByteArgument", "0A", EReason::TooShort, "найдено «0A» (1 байт); " + kExpected),
         Bad("FourBytesWord", "deadbeef", EReason::TooShort,
             "найдено «deadbeef» (4 байта); " + kExpected),
-        Bad("SuffixedWordEndsRun", "0A 00 80 00 00 04h", EReason::TooShort,
-            "найдено «0A 00 80 00 00» (5 байт); " + kExpected),
+        Bad("PairsOfBytes", "0A00 8000 0004", EReason::Grouped,
+            "найдено «0A00 8000 0004» (12 цифр, а «0A00» — больше одного байта); " + kExpected),
         Bad("InvalidUtf8Inside",
             "0A 00\xff"
             "80 00 00 04",
             EReason::TooShort, "найдено «0A 00» (2 байта), «80 00 00 04» (4 байта); " + kExpected),
         Bad("TooManyMarks", "0A,,,,,00,80,00,00,04", EReason::TooShort,
             "найдено «0A» (1 байт), «00,80,00,00,04» (5 байт); " + kExpected),
-        Bad("NumberGluedByMark", "Ch 1: 0A 00 80 00 00 04", EReason::TooShort,
-            "найдено «1: 0A» (3 цифры — нечётное число), «00 80 00 00 04» (5 байт); " + kExpected),
+
         Bad("ShownRunsAreTheLongest", "1 22 | 0A 00 80 | 0A 00 | 1 | 0A 00 80 00 00",
             EReason::TooShort,
             "найдено «0A 00 80» (3 байта), «0A 00» (2 байта), «0A 00 80 00 00» (5 байт); " +
@@ -138,7 +157,10 @@ std::vector<TLineCase> LineCases() {
             "найдено «0A008000004» (11 цифр — нечётное число); " + kExpected),
         Bad("SeparatorInsideByte", "0A0 080 000 004", EReason::Unpaired,
             "найдено «0A0 080 000 004» (12 цифр, разделитель внутри байта); " + kExpected),
-        Bad("TaxNumber", "ИНН 500100732259", EReason::Number,
+        Bad("TaxNumber", "ИНН 500100732259", EReason::Labelled,
+            "«500100732259» стоит после «ИНН»: это другая величина, а не байты состояния; " +
+                kExpected),
+        Bad("TwelveDigitsAmongText", "код 500100732259", EReason::Number,
             "«500100732259» — 12 десятичных цифр одним словом среди другого текста: это число "
             "(ИНН, номер чека), а не байты состояния; чтобы расшифровать, запишите байты через "
             "разделители: 50 01 00 73 22 59"),
@@ -146,10 +168,7 @@ std::vector<TLineCase> LineCases() {
             "«000000000123» — 12 десятичных цифр одним словом среди другого текста: это число "
             "(ИНН, номер чека), а не байты состояния; чтобы расшифровать, запишите байты через "
             "разделители: 00 00 00 00 01 23"),
-        Bad("SerialNumberAndValue", "серийный 00106700012345, статус 0A-00-80-00-00-04",
-            EReason::TooLong,
-            "больше шести байт подряд: найдено «00106700012345» (7 байт); ожидалось ровно "
-            "шесть; найдено также «0A-00-80-00-00-04» (6 байт)"),
+
         Bad("CyrillicA", "0А 00 80 00 00 04", EReason::Cyrillic,
             "буква «А» в «0А 00 80 00 00 04» — кириллическая; вероятно, имелась в виду "
             "латинская «A»; " +
@@ -171,18 +190,76 @@ std::vector<TLineCase> LineCases() {
             "больше шести байт подряд: найдено «be 0A 00 80 00 00 04» (7 байт); ожидалось ровно "
             "шесть"),
         At(2, Bad("FrameTooShort", "02 0A 00 80 00", EReason::TooShort,
-                  "найдено «02 0A 00 80 00» (5 байт); ожидалось не меньше 7 байт по две "
-                  "шестнадцатеричные цифры, значение — с байта 2")),
+                  "найдено «02 0A 00 80 00» (5 байт); ожидалось не меньше 7 байт и меньше 14 "
+                  "байт по две шестнадцатеричные цифры, значение — с байта 2")),
         At(2,
            Bad("TwoFrames", "02 0A 00 80 00 00 04 03 | 02 00 00 00 00 00 00 03", EReason::Several,
                "несколько значений: найдено 2 — «02 0A 00 80 00 00 04 03» (8 байт), «02 00 00 "
                "00 00 00 00 03» (8 байт); ожидалось одно")),
+        Bad("SerialWithHyphens", "Зав. № 0012-3456-7890", EReason::Labelled,
+            "«0012-3456-7890» стоит после «Зав. №»: это другая величина, а не байты "
+            "состояния; " +
+                kExpected),
+        Bad("SerialInTwoWords", "Зав. № 00123456 7890", EReason::Labelled,
+            "«00123456 7890» стоит после «Зав. №»: это другая величина, а не байты состояния; " +
+                kExpected),
+        Bad("WordsOfFourDigits", "0012-3456-7890", EReason::Grouped,
+            "найдено «0012-3456-7890» (12 цифр, а «0012» — больше одного байта); " + kExpected),
+        Bad("WordsOfEightAndFour", "00123456 7890", EReason::Grouped,
+            "найдено «00123456 7890» (12 цифр, а «00123456» — больше одного байта); " + kExpected),
+        Bad("MacAddress", "MAC 00:1A:2B:3C:4D:5E", EReason::Labelled,
+            "«00:1A:2B:3C:4D:5E» стоит после «MAC»: это другая величина, а не байты состояния; " +
+                kExpected),
+        Bad("IpconfigPhysicalAddress", "   Физический адрес. . . . . . . . . : 00-1A-2B-3C-4D-5E",
+            EReason::Labelled,
+            "«00-1A-2B-3C-4D-5E» стоит после «Физический адрес»: это другая величина, а не "
+            "байты состояния; " +
+                kExpected),
+        Bad("IpconfigPhysicalAddressInEnglish",
+            "   Physical Address. . . . . . . . . : 00-1A-2B-3C-4D-5E", EReason::Labelled,
+            "«00-1A-2B-3C-4D-5E» стоит после «Physical Address»: это другая величина, а не "
+            "байты состояния; " +
+                kExpected),
+        Bad("MacPacked", "MAC=001A2B3C4D5E", EReason::Labelled,
+            "«001A2B3C4D5E» стоит после «MAC»: это другая величина, а не байты состояния; " +
+                kExpected),
+        Bad("LinuxHardwareAddress", "link/ether 00:1a:2b:3c:4d:5e brd ff:ff:ff:ff:ff:ff",
+            EReason::Labelled,
+            "«00:1a:2b:3c:4d:5e» стоит после «ether»: это другая величина, а не байты "
+            "состояния; " +
+                kExpected),
+        Bad("HwaddrWithCapitals", "eth0 HWaddr 00:1A:2B:3C:4D:5E", EReason::Labelled,
+            "«00:1A:2B:3C:4D:5E» стоит после «HWaddr»: это другая величина, а не байты "
+            "состояния; " +
+                kExpected),
+        Bad("FiscalStorageNumber", "ФН 9960440300123456", EReason::Labelled,
+            "«9960440300123456» стоит после «ФН»: это другая величина, а не байты состояния; " +
+                kExpected),
+        Bad("LongNumberAlone", "9960440300123456", EReason::Number,
+            "«9960440300123456» — 16 цифр одним словом: это число (номер ФН, заводской номер), "
+            "а не байты состояния; " +
+                kExpected),
+        Bad("PrefixedOddByteIsAByte", "0xb 0A 00 80 00 00 04", EReason::TooLong,
+            "больше шести байт подряд: найдено «0xb 0A 00 80 00 00 04» (7 байт); ожидалось "
+            "ровно шесть"),
+        Bad("FourMarksAreTheMost", "0A,,,,,00,,,,,80,,,,,00,,,,,00,,,,,04", EReason::TooShort,
+            "найдено «0A» (1 байт), «00» (1 байт), «80» (1 байт); " + kExpected),
+        At(2, Bad("TwoFramesInOneRun", "02 0A 00 80 00 00 04 03 8B 02 0A 00 80 00 00 05 03 8A",
+                  EReason::TooLong,
+                  "группа, где поместятся два кадра: найдено «02 0A 00 80 00 00 04 03 8B 02 0A "
+                  "00 80 0…» (18 байт); ожидалось не меньше 7 байт и меньше 14 байт по две "
+                  "шестнадцатеричные цифры, значение — с байта 2")),
+        At(2, Bad("FourteenDigitsAreANumber", "x 22222222222222", EReason::Number,
+                  "«22222222222222» — 14 цифр одним словом: это число (номер ФН, заводской "
+                  "номер), а не байты состояния; ожидалось не меньше 7 байт и меньше 14 байт по "
+                  "две шестнадцатеричные цифры, значение — с байта 2")),
         Bad("SevenBytes", "0A 00 80 00 00 04 05", EReason::TooLong,
             "больше шести байт подряд: найдено «0A 00 80 00 00 04 05» (7 байт); ожидалось "
             "ровно шесть"),
-        Bad("SevenBytesPacked", "0A008000000405", EReason::TooLong,
-            "больше шести байт подряд: найдено «0A008000000405» (7 байт); ожидалось ровно "
-            "шесть"),
+        Bad("SevenBytesPacked", "0A008000000405", EReason::Number,
+            "«0A008000000405» — 14 цифр одним словом: это число (номер ФН, заводской номер), а не "
+            "байты состояния; " +
+                kExpected),
         Bad("OneDigitTooMany", "0A 00 80 00 00 04 0", EReason::TooLong,
             "больше шести байт подряд: найдено «0A 00 80 00 00 04 0» (13 цифр — нечётное "
             "число); ожидалось ровно шесть"),
@@ -190,20 +267,20 @@ std::vector<TLineCase> LineCases() {
             "больше шести байт подряд: найдено «02 0A 00 80 00 00 04 03» (8 байт); "
             "ожидалось ровно шесть"),
         Bad("TwoValuesJoinedByBlank", "0A0080000004 000000000001", EReason::TooLong,
-            "больше шести байт подряд: найдено «0A0080000004 000000000001» (12 байт); "
-            "ожидалось ровно шесть"),
-        Bad("LongRunBesideValue", "SN 0123456789ABCDEF status 0A 00 80 00 00 04", EReason::TooLong,
-            "больше шести байт подряд: найдено «0123456789ABCDEF» (8 байт); ожидалось ровно "
-            "шесть; найдено также «0A 00 80 00 00 04» (6 байт)"),
+            "больше шести байт подряд: найдено «0A0080000004 000000000001» (24 цифры, а "
+            "«0A0080000004» — больше одного байта); ожидалось ровно шесть"),
+
         Bad("TwoValues", "0A 00 80 00 00 04 / 00 00 00 00 00 01", EReason::Several,
             "несколько значений: найдено 2 — «0A 00 80 00 00 04» (6 байт), «00 00 00 00 00 01» "
             "(6 байт); ожидалось одно"),
         Bad("FourValues", "0A0080000004|000000000001|FFFFFFFFFFFF|0x0A0080000004", EReason::Several,
             "несколько значений: найдено 4 — «0A0080000004» (6 байт), «000000000001» (6 байт), "
             "«FFFFFFFFFFFF» (6 байт), …; ожидалось одно"),
-        Bad("MegabyteOfDigits", std::string(1 << 20, '7'), EReason::TooLong,
-            "больше шести байт подряд: найдено «" + std::string(kRunTextLimit, '7') +
-                "…» (524288 байт); ожидалось ровно шесть"),
+        Bad("MegabyteOfDigits", std::string(1 << 20, '7'), EReason::Number,
+            "«" + std::string(kRunTextLimit, '7') +
+                "…» — 1048576 цифр одним словом: это число (номер ФН, заводской номер), а не "
+                "байты состояния; " +
+                kExpected),
         Bad("MegabyteOfBytes", Repeat("0A ", 1 << 18), EReason::TooLong,
             "больше шести байт подряд: найдено «" + Repeat("0A ", 13) + "0…» (262144 байта); " +
                 "ожидалось ровно шесть"),
@@ -249,7 +326,7 @@ void ExpectJson(const TLineCase& c, const jsontest::TValue& json) {
 }
 
 std::vector<std::string> Args(int at) {
-    std::vector<std::string> args{"--json"};
+    std::vector<std::string> args{"--json", "--verbose"};
     if (at) args.push_back("--at=" + std::to_string(at));
     return args;
 }
@@ -295,7 +372,7 @@ TEST(LineReadingInSequence, EachLineStandsAlone) {
     log += "0A 00 80\n00 00 04\n";
     fakes::TFakeSystem system;
     system.stdinInput = fakes::TStringInput({log});
-    RunDecode({"--json"}, system);
+    RunDecode({"--json", "--verbose"}, system);
     std::vector<jsontest::TValue> lines;
     std::string_view out = system.out.text;
     for (std::size_t end; (end = out.find('\n')) != std::string_view::npos;

@@ -3,83 +3,14 @@
 #include <array>
 #include <string_view>
 
-namespace decode {
+#include "CharClasses.h"
+#include "Labels.h"
+
+namespace reading {
 namespace {
 
-using TByte = unsigned char;
+using namespace chars;
 
-// One table classifies every byte; a byte may be in several classes.
-enum : std::uint8_t {
-    kWord = 1,         // letters, digits, underscore
-    kDec = 2,          // 0-9
-    kHexLetter = 4,    // a-f A-F
-    kOtherLetter = 8,  // the other letters and underscore
-    kBlank = 16,       // space, tab
-    kMark = 32,        // , - : ;
-    kTie = 64,         // . /, which tie two word characters into one word
-    kLead = 128        // the first byte of a two-byte Cyrillic letter
-};
-
-constexpr std::array<std::uint8_t, 256> kClasses = [] {
-    std::array<std::uint8_t, 256> classes{};
-    constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_";
-    for (const char c : kLetters) classes[static_cast<unsigned char>(c)] = kWord | kOtherLetter;
-    for (std::size_t c = 0; c < 0x80; ++c) {
-        if (status::HexDigitValue(static_cast<char32_t>(c)) < 0) continue;
-        classes[c] = kWord | (c <= '9' ? kDec : kHexLetter);
-    }
-    classes[' '] = classes['\t'] = kBlank;
-    classes[','] = classes['-'] = classes[':'] = classes[';'] = kMark;
-    classes['.'] = classes['/'] = kTie;
-    classes[0xD0] = classes[0xD1] = kLead;
-    return classes;
-}();
-
-// A hex digit's value, looked up by byte since every byte of a long log is read; 16 for any
-// other byte.
-constexpr std::array<std::uint8_t, 256> kNibbles = [] {
-    std::array<std::uint8_t, 256> nibbles{};
-    for (std::size_t c = 0; c < nibbles.size(); ++c) {
-        const int value = c < 0x80 ? status::HexDigitValue(static_cast<char32_t>(c)) : -1;
-        nibbles[c] = static_cast<std::uint8_t>(value >= 0 ? value : 16);
-    }
-    return nibbles;
-}();
-
-constexpr std::uint8_t ClassOf(TByte c) {
-    return kClasses[c];
-}
-
-// The Latin digit a Cyrillic letter (А В С Е О, а с е о) is easily taken for; '\0' for none.
-constexpr char LatinLookalike(TByte lead, TByte next) {
-    if (lead == 0xD0) {
-        switch (next) {
-            case 0x90:
-                return 'A';
-            case 0x92:
-                return 'B';
-            case 0xA1:
-                return 'C';
-            case 0x95:
-                return 'E';
-            case 0x9E:
-                return '0';
-            case 0xB0:
-                return 'a';
-            case 0xB5:
-                return 'e';
-            case 0xBE:
-                return '0';
-            default:
-                return '\0';
-        }
-    }
-    if (lead == 0xD1 && next == 0x81) return 'c';
-    return '\0';
-}
-
-// More marks than this between two words is not a separator any more.
-constexpr int kMaxMarks = 4;
 constexpr std::uint64_t kValueDigits = 2 * status::kByteCount;
 
 struct TWordSpan {
@@ -87,6 +18,8 @@ struct TWordSpan {
     const TByte* end;
     std::uint64_t digits;
     bool decimal;           // decimal digits only, no 0x: may be a number rather than bytes
+    bool byte;              // one byte: two digits, or one or two after 0x or \x, or 0Ah
+    std::uint8_t value;     // with byte
     const TByte* cyrillic;  // the first look-alike letter, or nullptr
 };
 
@@ -94,20 +27,31 @@ struct TRunSpan {
     const TByte* begin = nullptr;
     const TByte* end = nullptr;
     std::uint64_t digits = 0;
+    std::uint64_t byteWords = 0;
+    std::uint64_t maxWord = 0;  // the digits of its longest word
     bool unpaired = false;
     bool decimal = false;  // one decimal word
     const TByte* cyrillic = nullptr;
+    const TByte* wide = nullptr;  // the first word of several bytes
+    const TByte* wideEnd = nullptr;
+    std::uint64_t bits = 0;  // the value's bytes, of a run of byte words
     int words = 0;
+    TLabel label;
+
+    bool AllBytes() const { return byteWords == static_cast<std::uint64_t>(words); }
+    // Bytes as a run of byte words counts them, or as one word's digits pair up.
+    std::uint64_t Bytes() const { return AllBytes() ? byteWords : digits / 2; }
 };
 
 class TScan {
 public:
     TScan(std::string_view line, const TScanRules& rules)
-        : begin_(reinterpret_cast<const TByte*>(line.data())),
+        : line_(line),
+          begin_(reinterpret_cast<const TByte*>(line.data())),
           end_(begin_ + line.size()),
           rules_(rules),
-          need_(rules.at > 0 ? 2 * static_cast<std::uint64_t>(rules.at - 1) + kValueDigits
-                             : kValueDigits) {}
+          needBytes_(rules.at > 0 ? static_cast<std::uint64_t>(rules.at - 1) + status::kByteCount
+                                  : status::kByteCount) {}
 
     void Run(TScanResult& result) {
         const TByte* at = begin_;
@@ -116,13 +60,24 @@ public:
             std::uint32_t tie = 0;
             int marks = 0;
             bool broken = false;
+            const TByte* const gap = at;
             for (; at < end_; ++at) {
                 const std::uint8_t c = ClassOf(*at);
                 if (c & kWord) break;
-                if ((c & kLead) && at + 1 < end_ && LatinLookalike(at[0], at[1])) break;
+                if (c & kLead) {
+                    if (at + 1 < end_ && LatinLookalike(at[0], at[1])) break;
+                    if (const std::size_t blank = NoBreakSpace(at, end_)) {
+                        at += blank - 1;
+                        continue;
+                    }
+                }
+                if (*at == '\\' && EscapeStarts(at, end_)) break;
                 if (c & kMark) {
                     tie = tie << 8 | *at;
                     broken = broken || ++marks > kMaxMarks;
+                    // ':' and a blank after a word make that word a label.
+                    if (*at == ':' && at == gap && at + 1 < end_ && IsBlankAt(at + 1, end_))
+                        broken = true;
                 } else if (!(c & kBlank)) {
                     broken = true;
                 }
@@ -136,9 +91,14 @@ public:
     }
 
 private:
+    static bool IsBlankAt(const TByte* at, const TByte* end) {
+        return (ClassOf(*at) & kBlank) || NoBreakSpace(at, end) != 0;
+    }
+
     // Reads the word at `at` and hands it to the group; returns where it ends.
     const TByte* ReadWord(const TByte* at, std::uint32_t tie) {
         const TByte* const start = at;
+        if (*at == '\\') return ReadEscape(at, tie);
         std::uint8_t any = 0;
         bool tied = false;
         const TByte* cyrillic = nullptr;
@@ -157,10 +117,17 @@ private:
                 break;
             }
         }
+        if (tied) {
+            CloseGroup();
+            return at;
+        }
         const TByte* digitsAt = start;
+        const TByte* digitsEnd = at;
+        bool prefixed = false;
         if ((any & kOtherLetter) && at - start > 2 && start[0] == '0' && (start[1] | 0x20) == 'x') {
             // 0x in front: the rest decides.
             digitsAt = start + 2;
+            prefixed = true;
             any = 0;
             for (const TByte* c = digitsAt; c < at; ++c) {
                 if (ClassOf(*c) & kLead)
@@ -168,21 +135,71 @@ private:
                 else
                     any |= ClassOf(*c);
             }
+        } else if ((any & kOtherLetter) && !cyrillic && (at[-1] | 0x20) == 'h') {
+            // h behind, as assemblers write a byte: 0Ah, 0FFh.
+            any = 0;
+            for (const TByte* c = start; c + 1 < at; ++c) any |= ClassOf(*c);
+            const auto length = at - 1 - start;
+            if (!(any & kOtherLetter) && (length == 2 || (length == 3 && start[0] == '0'))) {
+                const std::uint8_t value =
+                    static_cast<std::uint8_t>(kNibbles[at[-3]] << 4 | kNibbles[at[-2]]);
+                AddWord({start, at, 2, false, true, value, nullptr}, tie);
+                return at;
+            }
+            any = kOtherLetter;
         }
-        const bool ascii = static_cast<std::uint64_t>(at - digitsAt) > 2 * lookalikes;
-        if (tied || !ascii || (any & kOtherLetter)) {
+        const bool ascii = static_cast<std::uint64_t>(digitsEnd - digitsAt) > 2 * lookalikes;
+        if (!ascii || (any & kOtherLetter)) {
             CloseGroup();
             return at;
         }
-        const std::uint64_t digits = static_cast<std::uint64_t>(at - digitsAt) - lookalikes;
-        if (!cyrillic && !(any & kDec) && digits % 2 != 0) {
+        const std::uint64_t digits = static_cast<std::uint64_t>(digitsEnd - digitsAt) - lookalikes;
+        if (!cyrillic && !prefixed && !(any & kDec) && digits % 2 != 0) {
             // A word of hex letters alone and of odd length is English (a, add, bed).
             CloseGroup();
             return at;
         }
-        AddWord(
-            {start, at, digits, digitsAt == start && !(any & kHexLetter) && !cyrillic, cyrillic},
-            tie);
+        // A look-alike's word counts as the byte it was meant to be, to be named as such.
+        const bool byte = digits == 2 || (prefixed && digits == 1);
+        const std::uint8_t value =
+            byte ? static_cast<std::uint8_t>(digits == 2 ? kNibbles[digitsAt[0]] << 4 |
+                                                               kNibbles[digitsAt[1]]
+                                                         : kNibbles[digitsAt[0]])
+                 : 0;
+        AddWord({start, at, digits, !prefixed && !(any & kHexLetter) && !cyrillic, byte, value,
+                 cyrillic},
+                tie);
+        return at;
+    }
+
+    // \x and one or more hex digits, as C writes a byte: the next backslash starts the next.
+    const TByte* ReadEscape(const TByte* at, std::uint32_t tie) {
+        const TByte* const start = at;
+        at += 2;
+        const TByte* const digitsAt = at;
+        std::uint8_t any = 0;
+        for (; at < end_ && (ClassOf(*at) & kWord); ++at) any |= ClassOf(*at);
+        const bool tiedOn = at + 1 < end_ && (ClassOf(*at) & kTie) && (ClassOf(at[1]) & kWord);
+        if ((any & kOtherLetter) || tiedOn ||
+            (at < end_ && (ClassOf(*at) & kLead) && at + 1 < end_ &&
+             LatinLookalike(at[0], at[1]))) {
+            // Not a byte after all: the word goes on as any word would.
+            CloseGroup();
+            while (at < end_ &&
+                   ((ClassOf(*at) & kWord) ||
+                    (at + 1 < end_ && (ClassOf(*at) & kTie) && (ClassOf(at[1]) & kWord)) ||
+                    ((ClassOf(*at) & kLead) && at + 1 < end_ && LatinLookalike(at[0], at[1]))))
+                at += (ClassOf(*at) & kLead) ? 2 : 1;
+            return at;
+        }
+        const auto digits = static_cast<std::uint64_t>(at - digitsAt);
+        const bool byte = digits <= 2;
+        const std::uint8_t value =
+            byte ? static_cast<std::uint8_t>(digits == 2 ? kNibbles[digitsAt[0]] << 4 |
+                                                               kNibbles[digitsAt[1]]
+                                                         : kNibbles[digitsAt[0]])
+                 : 0;
+        AddWord({start, at, digits, false, byte, value, nullptr}, tie);
         return at;
     }
 
@@ -215,29 +232,63 @@ private:
 
     void Add(const TWordSpan& word) {
         if (run_.words == 0) {
-            run_ = TRunSpan{word.begin, word.end, 0, false, word.decimal, word.cyrillic, 0};
+            run_ = TRunSpan{};
+            run_.begin = word.begin;
+            run_.decimal = word.decimal;
+            run_.cyrillic = word.cyrillic;
         } else {
             run_.decimal = false;
             if (!run_.cyrillic) run_.cyrillic = word.cyrillic;
         }
         run_.end = word.end;
         run_.digits += word.digits;
-        run_.unpaired = run_.unpaired || word.digits % 2 != 0;
+        if (word.digits > run_.maxWord) run_.maxWord = word.digits;
+        if (word.byte) {
+            const std::uint64_t index = run_.byteWords++;
+            if (index + status::kByteCount >= needBytes_ && index < needBytes_)
+                run_.bits = run_.bits << 8 | word.value;
+        } else {
+            run_.unpaired = run_.unpaired || word.digits % 2 != 0;
+            if (!run_.wide && word.digits > 2) {
+                run_.wide = word.begin;
+                run_.wideEnd = word.end;
+            }
+        }
         ++run_.words;
     }
 
     void EndRun() {
         if (run_.words == 0) return;
-        const TRunSpan run = run_;
+        TRunSpan run = run_;
         run_.words = 0;
+        const bool allBytes = run.AllBytes();
+        const bool one = run.words == 1;
+        if ((allBytes && run.byteWords >= kCloseByteWords) || run.maxWord >= kCloseDigits)
+            close_ = true;
+        if (allBytes ? run.byteWords >= status::kByteCount : run.digits >= kValueDigits) {
+            run.label = LabelBefore(line_, static_cast<std::size_t>(run.begin - begin_));
+            if (run.label.kind == TLabel::EKind::Other) {
+                if (!labelled_.words) labelled_ = run;
+                return;
+            }
+        }
         const bool exact = rules_.at == 0;
-        if (!run.unpaired && (exact ? run.digits == need_ : run.digits >= need_)) {
+        if (one && !allBytes && exact && run.digits > kValueDigits) {
+            // A word of more digits than a value is a number (a serial number, a long tax one).
+            if (!longNumber_.words) longNumber_ = run;
+            return;
+        }
+        const std::uint64_t bytes = run.Bytes();
+        const bool candidate =
+            (allBytes || one) && !run.unpaired &&
+            (exact ? bytes == status::kByteCount : bytes >= needBytes_ && bytes < 2 * needBytes_);
+        if (candidate) {
             if (sixCount_ < kShownRuns) sixes_[sixCount_] = run;
             ++sixCount_;
             if (run.cyrillic) {
                 if (!cyrillicSix_.words) cyrillicSix_ = run;
                 ++cyrillicSixes_;
-            } else if (run.decimal) {
+            } else if (run.decimal && run.label.kind != TLabel::EKind::Status) {
                 if (!number_.words) number_ = run;
                 ++numbers_;
             } else if (!value_.words) {
@@ -245,7 +296,10 @@ private:
             }
             return;
         }
-        if (exact && run.digits > kValueDigits) {
+        const bool tooLong =
+            exact ? (allBytes ? bytes > status::kByteCount : !one && run.digits > kValueDigits)
+                  : (allBytes || one) && !run.unpaired && bytes >= 2 * needBytes_;
+        if (tooLong) {
             if (!tooLong_.words) tooLong_ = run;
             return;
         }
@@ -267,36 +321,49 @@ private:
         shorts_[kShownRuns - 1] = run;
     }
 
-    TRun Shown(const TRunSpan& run) const {
-        TRun shown;
-        std::size_t length = static_cast<std::size_t>(run.end - run.begin);
-        shown.cut = length > kRunTextLimit;
-        if (shown.cut) {
+    static std::string Cut(const TByte* begin, const TByte* end, bool& cut) {
+        std::size_t length = static_cast<std::size_t>(end - begin);
+        cut = length > kRunTextLimit;
+        if (cut) {
             length = kRunTextLimit;
             // Never half a letter.
-            while (length > 0 && (run.begin[length] & 0xC0) == 0x80) --length;
+            while (length > 0 && (begin[length] & 0xC0) == 0x80) --length;
         }
-        shown.text.assign(reinterpret_cast<const char*>(run.begin), length);
+        return std::string(reinterpret_cast<const char*>(begin), length);
+    }
+
+    TRun Shown(const TRunSpan& run) const {
+        TRun shown;
+        shown.text = Cut(run.begin, run.end, shown.cut);
         shown.digits = run.digits;
+        shown.bytes = run.Bytes();
         shown.unpaired = run.unpaired;
         if (run.cyrillic) {
             shown.cyrillic.assign(reinterpret_cast<const char*>(run.cyrillic), 2);
             shown.latin = LatinLookalike(run.cyrillic[0], run.cyrillic[1]);
         }
+        if (run.words > 1 && !run.AllBytes() && !run.unpaired && run.wide) {
+            bool cut = false;
+            shown.wideWord = Cut(run.wide, run.wideEnd, cut);
+        }
+        shown.label = std::string(run.label.text);
         return shown;
     }
 
-    // The six bytes of a run: its hex digits from the value's place on, 0x prefixes skipped.
+    // The six bytes of a run: of its byte words, or its one word's hex digits from the value's
+    // place on, 0x skipped.
     TStatusBytes Bytes(const TRunSpan& run) const {
-        const std::uint64_t skip = need_ - kValueDigits;
-        std::uint64_t index = 0;
-        std::uint64_t bits = 0;
-        for (const TByte* c = run.begin; c < run.end && index < need_; ++c) {
-            const std::uint8_t nibble = kNibbles[*c];
-            if (nibble < 16) {
-                if (index++ >= skip) bits = bits << 4 | nibble;
-            } else if ((*c | 0x20) == 'x' && index-- > skip) {
-                bits >>= 4;  // the 0 of 0x was no digit
+        std::uint64_t bits = run.bits;
+        if (!run.AllBytes()) {
+            const std::uint64_t need = 2 * needBytes_;
+            const std::uint64_t skip = need - kValueDigits;
+            std::uint64_t index = 0;
+            bits = 0;
+            const TByte* c = run.begin;
+            if (run.end - c > 2 && c[0] == '0' && (c[1] | 0x20) == 'x') c += 2;
+            for (; c < run.end && index < need; ++c) {
+                const std::uint8_t nibble = kNibbles[*c];
+                if (nibble < 16 && index++ >= skip) bits = bits << 4 | nibble;
             }
         }
         TStatusBytes bytes{};
@@ -322,6 +389,7 @@ private:
         result.lineLength = 0;
         result.at = rules_.at;
         result.valueCount = sixCount_;
+        result.close = close_;
         const auto showSixes = [&](std::vector<TRun>& into) {
             for (std::size_t i = 0; i < sixCount_ && i < kShownRuns; ++i)
                 into.push_back(Shown(sixes_[i]));
@@ -351,9 +419,14 @@ private:
             result.runs.push_back(Shown(cyrillicSix_));
             return;
         }
-        if (numbers_ > 0) {
+        if (labelled_.words) {
+            result.reason = EReason::Labelled;
+            result.runs.push_back(Shown(labelled_));
+            return;
+        }
+        if (numbers_ > 0 || longNumber_.words) {
             result.reason = EReason::Number;
-            result.runs.push_back(Shown(number_));
+            result.runs.push_back(Shown(numbers_ > 0 ? number_ : longNumber_));
             return;
         }
         if (cyrillicShort_.words) {
@@ -365,15 +438,17 @@ private:
         const TRunSpan* longest = &shorts_[0];
         for (std::size_t i = 1; i < shortCount_; ++i)
             if (shorts_[i].digits > longest->digits) longest = &shorts_[i];
-        result.reason = longest->unpaired ? EReason::Unpaired : EReason::TooShort;
+        result.reason = longest->unpaired                            ? EReason::Unpaired
+                        : longest->words > 1 && !longest->AllBytes() ? EReason::Grouped
+                                                                     : EReason::TooShort;
         for (std::size_t i = 0; i < shortCount_; ++i) result.runs.push_back(Shown(shorts_[i]));
-        return;
     }
 
+    const std::string_view line_;
     const TByte* const begin_;
     const TByte* const end_;
     const TScanRules rules_;
-    const std::uint64_t need_;  // digits up to the value's end
+    const std::uint64_t needBytes_;  // bytes up to the value's end
 
     bool inGroup_ = false;
     TWordSpan pending_{};  // the group's last word, in no run yet
@@ -381,12 +456,13 @@ private:
     bool hasLeft_ = false;  // the pending word follows another across pendingTie_
     bool cutLeft_ = false;  // ... and does not join it
     TRunSpan run_;
+    bool close_ = false;
 
     std::uint64_t sixCount_ = 0;
     std::uint64_t numbers_ = 0;
     std::uint64_t cyrillicSixes_ = 0;
     std::array<TRunSpan, kShownRuns> sixes_{};
-    TRunSpan value_, number_, cyrillicSix_, tooLong_, cyrillicShort_;
+    TRunSpan value_, number_, longNumber_, cyrillicSix_, tooLong_, cyrillicShort_, labelled_;
     std::array<TRunSpan, kShownRuns> shorts_{};
     std::size_t shortCount_ = 0;
 };
@@ -403,4 +479,4 @@ TScanResult ScanLine(std::string_view line, const TScanRules& rules) {
     return result;
 }
 
-}  // namespace decode
+}  // namespace reading

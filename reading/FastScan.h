@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string_view>
+
+#include "StatusValue.h"
+
+// A quick first look at a line, for long logs: it tells the lines that the full reading
+// (ScanLine) would find ordinary text or read as one plainly written value, and leaves every
+// other line to the full reading. Whatever it tells, the full reading would tell too (the
+// fuzzers check it on any input); it knows no explanation and no --at.
+namespace reading {
+
+struct TFastScan {
+    enum class EKind {
+        Unsure,    // ask the full reading
+        Ordinary,  // no value, and nothing that comes close to one
+        Value,     // exactly this value
+    };
+    EKind kind = EKind::Unsure;
+    status::TStatusBytes value{};
+};
+
+TFastScan FastScan(std::string_view line);
+
+}  // namespace reading
