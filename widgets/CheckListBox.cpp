@@ -132,21 +132,20 @@ void TCheckListBox::focusInEvent(QFocusEvent* event) {
 }
 
 void TCheckListBox::contextMenuEvent(QContextMenuEvent* event) {
-    if (copyCommand_.isEmpty()) {
+    if (menuEntries_.isEmpty()) {
         QListWidget::contextMenuEvent(event);
         return;
     }
     QMenu menu(this);
-    connect(menu.addAction(copyCommand_), &QAction::triggered, this, &TCheckListBox::copyRequested);
+    for (int entry = 0; entry < menuEntries_.size(); ++entry)
+        connect(menu.addAction(menuEntries_[entry]), &QAction::triggered, this,
+                [this, entry] { emit menuChosen(entry); });
     menu.exec(event->globalPos());
     event->accept();
 }
 
 void TCheckListBox::keyPressEvent(QKeyEvent* event) {
-    const bool ctrlInsert =
-        event->key() == Qt::Key_Insert && event->modifiers() == Qt::ControlModifier;
-    if (!copyCommand_.isEmpty() && (event->matches(QKeySequence::Copy) || ctrlInsert)) {
-        emit copyRequested();
+    if (onKey_ && onKey_(event->key(), event->modifiers())) {
         event->accept();
         return;
     }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QListWidget>
+#include <functional>
+#include <utility>
 
 // A list whose lines carry check boxes that only the user toggles: a press of the left
 // button in a line's check-box column or Space on the selected line toggles it and raises
@@ -21,14 +23,18 @@ public:
     // The part of a line, from its left edge, in which a press toggles the check box.
     QRect checkColumn(int line) const;
 
-    // Gives the list a copy command: Ctrl+C, Ctrl+Insert and a context menu with this one
-    // entry raise copyRequested(); what is copied is the owner's. Without one (the default),
-    // Ctrl+C copies the current line's text and there is no context menu.
-    void setCopyCommand(const QString& menuText) { copyCommand_ = menuText; }
+    // Gives the list a context menu with these entries, in order: choosing one raises
+    // menuChosen(its index); what it does is the owner's. Without entries (the default) there
+    // is no context menu.
+    void setMenu(const QStringList& entries) { menuEntries_ = entries; }
+    // Keys the owner takes before the list: `onKey` returns true for a key it took.
+    void setOnKey(std::function<bool(int key, Qt::KeyboardModifiers modifiers)> onKey) {
+        onKey_ = std::move(onKey);
+    }
 
 signals:
     void clickCheck();
-    void copyRequested();
+    void menuChosen(int entry);
     void mouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos);
 
 public:
@@ -47,5 +53,6 @@ private:
     int checkColumnLineAt(const QMouseEvent* event) const;  // -1 outside the column
     void toggle(int line);
 
-    QString copyCommand_;
+    QStringList menuEntries_;
+    std::function<bool(int, Qt::KeyboardModifiers)> onKey_;
 };

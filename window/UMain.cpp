@@ -14,6 +14,7 @@
 #include "Announcer.h"
 #include "CheckListBox.h"
 #include "ClassicStyle.h"
+#include "FormCore.h"
 #include "FormFacts.h"
 #include "FormLogic.h"
 #include "FormScaling.h"
@@ -195,12 +196,21 @@ TMainForm::TMainForm(QWidget* parent, int screenDpi)
         [this](int& key, Qt::KeyboardModifiers shift) { MaskEdit1KeyDown(key, shift); });
     ui->MaskEdit1->setOnKeyPress([this](char32_t& key) { MaskEdit1KeyPress(key); });
     connect(ui->MaskEdit1, &TMaskEdit::changed, this, &TMainForm::MaskEdit1Change);
+    QStringList listMenu;
+    for (const form::TListMenuEntry& entry : form::kListMenu) listMenu << FromUtf8(entry.text);
     for (int n = 1; n <= status::kByteCount; ++n) {
         TCheckListBox* list = ByteBox(n);
         connect(list, &TCheckListBox::clickCheck, this, &TMainForm::CheckListBox1ClickCheck);
         connect(list, &TCheckListBox::clickCheck, this, &TMainForm::announceValue);
-        list->setCopyCommand(QStringLiteral("Копировать состояние"));
-        connect(list, &TCheckListBox::copyRequested, this, &TMainForm::copyConditions);
+        // The lists' keys and context menu are the form's: see ListKeyCommand and kListMenu.
+        list->setMenu(listMenu);
+        connect(list, &TCheckListBox::menuChosen, this,
+                [this](int entry) { listCommand(form::kListMenu.at(entry).command); });
+        list->setOnKey([this](int key, Qt::KeyboardModifiers shift) {
+            const auto command = form::ListKeyCommand(VirtualKeyOf(key), ShiftStateOf(shift));
+            if (command) listCommand(*command);
+            return command.has_value();
+        });
     }
     // Mouse-up only on the list of byte 1: see CheckListBox1MouseUp.
     connect(ui->CheckListBox1, &TCheckListBox::mouseUp, this, &TMainForm::CheckListBox1MouseUp);
@@ -311,6 +321,17 @@ void TMainForm::copyConditions() {
         status::TReportText().Report(ui->MaskEdit1->plainText().toStdU32String());
     QGuiApplication::clipboard()->setText(
         QString::fromUtf8(report.data(), static_cast<qsizetype>(report.size())));
+}
+
+void TMainForm::listCommand(form::TListCommand command) {
+    switch (command) {
+        case form::TListCommand::CopyState:
+            copyConditions();
+            break;
+        case form::TListCommand::PasteValue:
+            logic_->PasteValue(QGuiApplication::clipboard()->text().toStdU32String());
+            break;
+    }
 }
 
 void TMainForm::announceValue() {

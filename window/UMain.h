@@ -15,7 +15,8 @@ class TMainForm;
 }
 namespace form {
 class TFormLogic;
-}
+enum class TListCommand;
+}  // namespace form
 
 // The program's one window: the six status bytes as text in MaskEdit1 and as ticked lines
 // in six check lists, kept in step in both directions. The controls live in the generated
@@ -41,6 +42,8 @@ private slots:
     void copyConditions();
 
 private:
+    // A command of a list's keys or context menu.
+    void listCommand(form::TListCommand command);
     void MaskEdit1KeyDown(int& key, Qt::KeyboardModifiers shift);
     void MaskEdit1KeyPress(char32_t& key);
 
