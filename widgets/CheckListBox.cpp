@@ -89,7 +89,10 @@ int TCheckListBox::checkColumnLineAt(const QMouseEvent* event) const {
 }
 
 void TCheckListBox::toggle(int line) {
-    setChecked(line, !checked(line));
+    if (onToggle_)
+        onToggle_(line);
+    else
+        setChecked(line, !checked(line));
     emit clickCheck();
 }
 
@@ -132,23 +135,18 @@ void TCheckListBox::focusInEvent(QFocusEvent* event) {
 }
 
 void TCheckListBox::contextMenuEvent(QContextMenuEvent* event) {
-    if (menuEntries_.isEmpty()) {
+    if (menuCommands_.isEmpty()) {
         QListWidget::contextMenuEvent(event);
         return;
     }
     QMenu menu(this);
-    for (int entry = 0; entry < menuEntries_.size(); ++entry)
-        connect(menu.addAction(menuEntries_[entry]), &QAction::triggered, this,
-                [this, entry] { emit menuChosen(entry); });
+    for (const TMenuCommand& command : std::as_const(menuCommands_))
+        connect(menu.addAction(command.text), &QAction::triggered, this, command.run);
     menu.exec(event->globalPos());
     event->accept();
 }
 
 void TCheckListBox::keyPressEvent(QKeyEvent* event) {
-    if (onKey_ && onKey_(event->key(), event->modifiers())) {
-        event->accept();
-        return;
-    }
     if (event->key() == Qt::Key_Space) {
         // Only a selected line toggles; Space never selects the current line by itself.
         const QList<QListWidgetItem*> selected = selectedItems();

@@ -2,11 +2,11 @@
 
 #include <QListWidget>
 #include <functional>
-#include <utility>
 
 // A list whose lines carry check boxes that only the user toggles: a press of the left
-// button in a line's check-box column or Space on the selected line toggles it and raises
-// clickCheck(); setting a state from code raises nothing. The lines never scroll. Assistive
+// button in a line's check-box column or Space on the selected line toggles it (through the
+// owner's toggle hook, when it has one) and raises clickCheck(); setting a state from code
+// raises nothing. The lines never scroll. Assistive
 // tools see each line as a checkable item (TAccessibleCheckList) and hear every change of a
 // check state, whoever made it.
 class TCheckListBox : public QListWidget {
@@ -23,18 +23,19 @@ public:
     // The part of a line, from its left edge, in which a press toggles the check box.
     QRect checkColumn(int line) const;
 
-    // Gives the list a context menu with these entries, in order: choosing one raises
-    // menuChosen(its index); what it does is the owner's. Without entries (the default) there
-    // is no context menu.
-    void setMenu(const QStringList& entries) { menuEntries_ = entries; }
-    // Keys the owner takes before the list: `onKey` returns true for a key it took.
-    void setOnKey(std::function<bool(int key, Qt::KeyboardModifiers modifiers)> onKey) {
-        onKey_ = std::move(onKey);
-    }
+    // What a user's toggle of a line does; without a hook the line's box changes.
+    using TToggleHook = std::function<void(int line)>;
+    void setOnToggle(TToggleHook hook) { onToggle_ = std::move(hook); }
+
+    // The entries of the list's context menu, in their order; without any there is none.
+    struct TMenuCommand {
+        QString text;
+        std::function<void()> run;
+    };
+    void setMenuCommands(QList<TMenuCommand> commands) { menuCommands_ = std::move(commands); }
 
 signals:
     void clickCheck();
-    void menuChosen(int entry);
     void mouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos);
 
 public:
@@ -53,6 +54,6 @@ private:
     int checkColumnLineAt(const QMouseEvent* event) const;  // -1 outside the column
     void toggle(int line);
 
-    QStringList menuEntries_;
-    std::function<bool(int, Qt::KeyboardModifiers)> onKey_;
+    TToggleHook onToggle_;
+    QList<TMenuCommand> menuCommands_;
 };

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <algorithm>
 
 #include "AccessibleMaskEdit.h"
 
@@ -42,19 +43,25 @@ char32_t CharacterOf(const QKeyEvent* event) {
 
 }  // namespace
 
-TMaskEdit::TMaskEdit(QWidget* parent) : QLineEdit(parent), model_(TEditMask(U""), U"") {
+TMaskEdit::TMaskEdit(QWidget* parent) : QLineEdit(parent) {
     QAccessible::installFactory(&TAccessibleMaskEdit::create);  // once; later calls do nothing
     setDragEnabled(false);
     setAcceptDrops(false);
     connect(this, &QLineEdit::textChanged, this, &TMaskEdit::takeOutsideChange);
 }
 
+void TMaskEdit::setHandler(IMaskEditHandler* handler) {
+    handler_ = handler;
+    if (handler_) showModel();
+}
+
 void TMaskEdit::takeOutsideChange() {
     // The field shows the model's text, so a difference can only come from QLineEdit's own
     // editing functions, called past this class.
+    if (!handler_) return;
     const QString shown = QLineEdit::text();
     if (shown == editText()) return;
-    model_.WriteEditText(shown.toStdU32String(), [this] { reportChange(); });
+    handler_->WriteText(shown.toStdU32String());
     // Written again even when it is the same text: that also empties QLineEdit's undo history,
     // which would otherwise bring an old text back past the mask. (This call comes back here
     // with equal texts.)
@@ -64,141 +71,65 @@ void TMaskEdit::takeOutsideChange() {
 
 void TMaskEdit::setEditMask(const QString& mask) {
     editMask_ = mask;
-    model_ = TMaskText(TEditMask(mask.toStdU32String()), model_.EditText());
-    showModel();
 }
 
 QString TMaskEdit::editText() const {
-    return QString::fromStdU32String(model_.EditText());
+    return handler_ ? QString::fromStdU32String(handler_->MaskModel().EditText()) : designedText_;
 }
 
 void TMaskEdit::setEditText(const QString& text) {
-    model_.WriteEditText(text.toStdU32String(), [this] { reportChange(); });
+    if (!handler_) {
+        designedText_ = text;
+        return;
+    }
+    handler_->WriteText(text.toStdU32String());
 }
 
 QString TMaskEdit::plainText() const {
-    return QString::fromStdU32String(model_.PlainText());
+    return handler_ ? QString::fromStdU32String(handler_->MaskModel().PlainText()) : QString();
 }
 
 void TMaskEdit::cutToClipboard() {
-    if (model_.SelLength() == 0) return;
-    copyToClipboard();
-    model_.Cut([this] { reportChange(); });
-    showModel();
+    if (handler_) handler_->Cut();
 }
 
-void TMaskEdit::copyToClipboard() const {
-    const std::u32string selected = model_.SelectedText();
-    if (!selected.empty())
-        QGuiApplication::clipboard()->setText(QString::fromStdU32String(selected));
+void TMaskEdit::copyToClipboard() {
+    if (handler_) handler_->Copy();
 }
 
 void TMaskEdit::pasteFromClipboard() {
-    pasteText(QGuiApplication::clipboard()->text());
+    if (handler_) handler_->Paste();
 }
 
 void TMaskEdit::selectRange(int start, int end) {
-    model_.ClickAt(toCharacters(start));
-    if (end > start) model_.DragTo(toCharacters(end));
-    showModel();
+    if (handler_) handler_->SelectRange(toCharacters(start), toCharacters(end));
 }
 
 void TMaskEdit::pasteText(const QString& text) {
-    model_.Paste(text.toStdU32String(), [this] { reportChange(); });
-    showModel();
+    if (handler_) handler_->PasteText(text.toStdU32String());
 }
 
 void TMaskEdit::blankSelection() {
-    model_.Cut([this] { reportChange(); });
-    showModel();
-}
-
-bool TMaskEdit::event(QEvent* event) {
-    if (event->type() == QEvent::ShortcutOverride &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-        // Escape belongs to the window (its cancel button) until the user has edited here.
-        event->setAccepted(model_.Modified());
-        return true;
-    }
-    return QLineEdit::event(event);
+    if (handler_) handler_->BlankSelection();
 }
 
 void TMaskEdit::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && !model_.Modified()) {
-        event->ignore();  // let the window have it
-        return;
-    }
-    int key = event->key();
-    if (onKeyDown_) onKeyDown_(key, event->modifiers());
-    // Like a desktop edit control, a key refused on its way down still produces its
-    // character (Backspace gives code 8); only a handled key produces none.
-    if (key == 0 || !handleKey(key, event->modifiers())) {
-        if (const char32_t ch = CharacterOf(event)) typeCharacter(ch);
-    }
+    if (handler_) handler_->KeyPressed(event->key(), event->modifiers(), CharacterOf(event));
     event->accept();
-}
-
-bool TMaskEdit::handleKey(int key, Qt::KeyboardModifiers modifiers) {
-    const bool shift = modifiers & Qt::ShiftModifier;
-    const bool ctrl = modifiers & Qt::ControlModifier;
-    switch (key) {
-        case Qt::Key_Left:
-            model_.Left(shift);
-            break;
-        case Qt::Key_Right:
-            model_.Right(shift);
-            break;
-        case Qt::Key_Home:
-            model_.Home(shift);
-            break;
-        case Qt::Key_End:
-            model_.End(shift);
-            break;
-        case Qt::Key_Up:
-        case Qt::Key_Down:
-        case Qt::Key_PageUp:
-        case Qt::Key_PageDown:
-            return true;
-        case Qt::Key_Insert:
-            if (shift)
-                pasteFromClipboard();
-            else if (ctrl)
-                copyToClipboard();
-            return true;
-        case Qt::Key_C:
-        case Qt::Key_V:
-        case Qt::Key_X:
-        case Qt::Key_Z:
-            if (!ctrl || (modifiers & Qt::AltModifier)) return false;
-            if (key == Qt::Key_C) copyToClipboard();
-            if (key == Qt::Key_V) pasteFromClipboard();
-            if (key == Qt::Key_X) cutToClipboard();
-            return true;  // Ctrl+Z: the field keeps no undo history
-        default:
-            return false;
-    }
-    showModel();
-    return true;
-}
-
-void TMaskEdit::typeCharacter(char32_t ch) {
-    if (onKeyPress_) onKeyPress_(ch);
-    if (ch == 0) return;
-    model_.Type(ch, [this] { reportChange(); });
-    showModel();
 }
 
 void TMaskEdit::inputMethodEvent(QInputMethodEvent* event) {
     // Text composed by an input method arrives here instead of as key presses.
-    for (const char32_t ch : event->commitString().toStdU32String()) typeCharacter(ch);
+    if (handler_)
+        for (const char32_t ch : event->commitString().toStdU32String())
+            handler_->CharacterTyped(ch);
     event->accept();
 }
 
 void TMaskEdit::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) {
-        model_.ClickAt(characterAt(event->position().toPoint()));
+    if (event->button() == Qt::LeftButton && handler_) {
         dragging_ = true;
-        showModel();
+        handler_->Clicked(characterAt(event->position().toPoint()));
     }
     event->accept();
 }
@@ -208,10 +139,8 @@ void TMaskEdit::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void TMaskEdit::mouseMoveEvent(QMouseEvent* event) {
-    if (dragging_ && (event->buttons() & Qt::LeftButton)) {
-        model_.DragTo(boundaryAt(event->position().toPoint()));
-        showModel();
-    }
+    if (dragging_ && (event->buttons() & Qt::LeftButton) && handler_)
+        handler_->Dragged(boundaryAt(event->position().toPoint()));
     event->accept();
 }
 
@@ -226,25 +155,25 @@ void TMaskEdit::focusInEvent(QFocusEvent* event) {
 }
 
 void TMaskEdit::contextMenuEvent(QContextMenuEvent* event) {
-    const bool hasSelection = !model_.SelectedText().empty();
+    if (!handler_) return;
+    const bool hasSelection = handler_->MaskModel().SelLength() > 0;
     QMenu menu(this);
     menu.addAction(tr("Вырезать"), this, &TMaskEdit::cutToClipboard)->setEnabled(hasSelection);
     menu.addAction(tr("Копировать"), this, &TMaskEdit::copyToClipboard)->setEnabled(hasSelection);
     menu.addAction(tr("Вставить"), this, &TMaskEdit::pasteFromClipboard)
         ->setEnabled(!QGuiApplication::clipboard()->text().isEmpty());
     menu.addSeparator();
-    menu.addAction(tr("Выделить всё"), this, [this] {
-        model_.SelectAll();
-        showModel();
-    });
+    menu.addAction(tr("Выделить всё"), this, [this] { handler_->SelectAll(); });
     menu.exec(event->globalPos());
 }
 
 void TMaskEdit::showModel() {
     const QString text = editText();
     if (QLineEdit::text() != text) QLineEdit::setText(text);
-    const int start = toUtf16(model_.SelStart());
-    const int end = toUtf16(model_.SelStart() + model_.SelLength());
+    if (!handler_) return;
+    const TMaskText& model = handler_->MaskModel();
+    const int start = toUtf16(model.SelStart());
+    const int end = toUtf16(model.SelStart() + model.SelLength());
     if (end > start) {
         setSelection(start, end - start);
     } else {
@@ -254,17 +183,12 @@ void TMaskEdit::showModel() {
     // The caret is shown as its character selected, and for that Qt tells assistive tools of
     // a selection only; they hear of the caret here, where it stands (TAccessibleMaskEdit
     // reports the one character as the caret, not as a selection).
-    const int caret = model_.SelLength() == 1 ? start : -1;
+    const int caret = model.SelLength() == 1 ? start : -1;
     if (caret >= 0 && caret != reportedCaret_ && QAccessible::isActive()) {
         QAccessibleTextCursorEvent event(this, caret);
         QAccessible::updateAccessibility(&event);
     }
     reportedCaret_ = caret;
-}
-
-void TMaskEdit::reportChange() {
-    showModel();
-    emit changed();
 }
 
 std::size_t TMaskEdit::characterAt(QPoint pos) {
@@ -279,17 +203,10 @@ std::size_t TMaskEdit::boundaryAt(QPoint pos) {
 }
 
 std::size_t TMaskEdit::toCharacters(int utf16) const {
-    const std::u32string& text = model_.EditText();
-    std::size_t characters = 0;
-    for (int units = 0; characters < text.size() && units < utf16; ++characters)
-        units += text[characters] > 0xFFFF ? 2 : 1;
-    return characters;
+    if (!handler_) return 0;
+    return handler_->MaskModel().ToCharacters(static_cast<std::size_t>(std::max(utf16, 0)));
 }
 
 int TMaskEdit::toUtf16(std::size_t characters) const {
-    const std::u32string& text = model_.EditText();
-    int units = 0;
-    for (std::size_t i = 0; i < characters && i < text.size(); ++i)
-        units += text[i] > 0xFFFF ? 2 : 1;
-    return units;
+    return handler_ ? static_cast<int>(handler_->MaskModel().ToUtf16(characters)) : 0;
 }

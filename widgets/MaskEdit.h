@@ -1,29 +1,59 @@
 #pragma once
 
 #include <QLineEdit>
-#include <functional>
+#include <cstddef>
+#include <string_view>
 
 #include "MaskText.h"
 
-// A single-line field with an edit mask: a fixed template that typing overwrites
-// character by character, with its own key, mouse and clipboard handling around TMaskText.
-// Qt's inputMask is not used: it deletes on Backspace, drops blanks from text() and cannot
-// take any character per position. Assistive tools edit it through TAccessibleMaskEdit.
+// The owner of what a TMaskEdit shows: it holds the text, caret and selection (a TMaskText),
+// takes the field's events as commands and decides what each does; the field only draws the
+// model and turns Qt's events into these calls. Positions are characters of the edit text.
+class IMaskEditHandler {
+public:
+    virtual ~IMaskEditHandler() = default;
+    virtual const TMaskText& MaskModel() const = 0;
+    // A key pressed in the field with the character it produces (0 for none); the handler
+    // decides everything a key does, Escape and Enter included.
+    virtual void KeyPressed(int key, Qt::KeyboardModifiers modifiers, char32_t character) = 0;
+    // A character that comes without a key (an input method).
+    virtual void CharacterTyped(char32_t character) = 0;
+    virtual void Clicked(std::size_t character) = 0;
+    virtual void Dragged(std::size_t boundary) = 0;
+    // Selects [start, end) as a press on start dragged to end does; the caret on start when
+    // the range is empty.
+    virtual void SelectRange(std::size_t start, std::size_t end) = 0;
+    virtual void SelectAll() = 0;
+    virtual void Cut() = 0;
+    virtual void Copy() = 0;
+    virtual void Paste() = 0;
+    // Writes text over the selection as a paste of it does.
+    virtual void PasteText(std::u32string_view text) = 0;
+    // Blanks the selection as a cut does, the clipboard left alone.
+    virtual void BlankSelection() = 0;
+    // Replaces the whole text: nothing at all if equal, otherwise one change.
+    virtual void WriteText(std::u32string_view text) = 0;
+};
+
+// A single-line field with an edit mask: a fixed template that typing overwrites character by
+// character. What it shows is its handler's model; until it has one it only keeps the mask and
+// text it is designed with. Qt's inputMask is not used: it deletes on Backspace, drops blanks
+// from text() and cannot take any character per position. Assistive tools edit it through
+// TAccessibleMaskEdit.
 class TMaskEdit : public QLineEdit {
     Q_OBJECT
     Q_PROPERTY(QString editMask READ editMask WRITE setEditMask)
     Q_PROPERTY(QString editText READ editText WRITE setEditText)
 
 public:
-    // Hooks that see a key before the field does and may change it; a key set to 0 is
-    // swallowed. KeyDown gets every key, KeyPress every character that a key produces.
-    using TKeyDownHook = std::function<void(int& key, Qt::KeyboardModifiers shift)>;
-    using TKeyPressHook = std::function<void(char32_t& key)>;
-
     explicit TMaskEdit(QWidget* parent = nullptr);
 
     QString editMask() const { return editMask_; }
+    // The designed mask; read by the owner before it takes the field.
     void setEditMask(const QString& mask);
+
+    // From now on the field shows the handler's model and gives it every edit.
+    void setHandler(IMaskEditHandler* handler);
 
     // The text as shown, blanks as the mask's blank character.
     QString editText() const;
@@ -33,13 +63,10 @@ public:
     // The edit text with blanks as spaces; always as long as the template.
     QString plainText() const;
     // Set by typing and cutting, cleared when the text is written as a whole or pasted.
-    bool modified() const { return model_.Modified(); }
-
-    void setOnKeyDown(TKeyDownHook hook) { onKeyDown_ = std::move(hook); }
-    void setOnKeyPress(TKeyPressHook hook) { onKeyPress_ = std::move(hook); }
+    bool modified() const { return handler_ && handler_->MaskModel().Modified(); }
 
     void cutToClipboard();
-    void copyToClipboard() const;
+    void copyToClipboard();
     void pasteFromClipboard();
 
     // Edits on behalf of an assistive tool (TAccessibleMaskEdit), in positions of text().
@@ -51,12 +78,16 @@ public:
     // Blanks the selection as a cut does, leaving the clipboard alone.
     void blankSelection();
 
+    // Called by the handler: puts the model's text and selection on screen.
+    void showModel();
+    // Called by the handler once per change of the text, after it has handled the change.
+    void reportChange() { emit changed(); }
+
 signals:
     // Once per change of the text, while the code that made the change still runs.
     void changed();
 
 protected:
-    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -82,19 +113,15 @@ private:
     using QLineEdit::undo;
     void takeOutsideChange();
 
-    bool handleKey(int key, Qt::KeyboardModifiers modifiers);
-    void typeCharacter(char32_t ch);
-    void showModel();                     // puts the model's text and selection on screen
-    void reportChange();                  // shows the change, then tells the listeners
     std::size_t characterAt(QPoint pos);  // the character under the pointer
     std::size_t boundaryAt(QPoint pos);   // the character boundary nearest the pointer
+    // Positions of text() as the model's characters, and back.
     std::size_t toCharacters(int utf16) const;
     int toUtf16(std::size_t characters) const;
 
     QString editMask_;
-    TMaskText model_;
-    TKeyDownHook onKeyDown_;
-    TKeyPressHook onKeyPress_;
+    QString designedText_;  // the text until there is a handler
+    IMaskEditHandler* handler_ = nullptr;
     bool dragging_ = false;
     int reportedCaret_ = -1;  // where assistive tools were last told the caret stands
 };

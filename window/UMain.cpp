@@ -5,8 +5,8 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScrollBar>
-#include <QShortcut>
 #include <string>
 
 #include "AccessibleNames.h"
@@ -14,13 +14,10 @@
 #include "Announcer.h"
 #include "CheckListBox.h"
 #include "ClassicStyle.h"
-#include "FormCore.h"
 #include "FormFacts.h"
-#include "FormLogic.h"
 #include "FormScaling.h"
 #include "MaskEdit.h"
 #include "MessageBox.h"
-#include "StatusReport.h"
 #include "WindowPlacement.h"
 #include "ui_UMain.h"
 
@@ -54,9 +51,8 @@ QFont FontOf(const QStringList& families, int pixelHeight) {
     return font;
 }
 
-// The Windows virtual-key code of a Qt key, which the form's logic takes; 0 for a key that
-// has none (such a key never reaches the handler, as Qt's codes of punctuation would be read
-// as other keys there).
+// The Windows virtual-key code of a Qt key, which the form's core takes; 0 for a key that
+// has none (as such a key, Qt's codes of punctuation would be read as other keys there).
 int VirtualKeyOf(int key) {
     if ((key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z))
         return key;  // the same codes in both
@@ -118,38 +114,31 @@ form::TMouseButton MouseButtonOf(Qt::MouseButton button) {
     }
 }
 
-class TFieldAdapter final : public form::IStatusField {
-public:
-    explicit TFieldAdapter(TMaskEdit& edit) : edit_(edit) {}
-    std::u32string PlainText() const override { return edit_.plainText().toStdU32String(); }
-    void SetEditText(std::u32string_view text) override {
-        edit_.setEditText(QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size())));
-    }
-
-private:
-    TMaskEdit& edit_;
-};
-
-class TListAdapter final : public form::IFlagList {
-public:
-    TListAdapter() = default;
-    explicit TListAdapter(TCheckListBox* list) : list_(list) {}
-    TCheckListBox* List() const { return list_; }
-    int Count() const override { return list_->count(); }
-    bool Checked(int line) const override { return list_->checked(line); }
-    void SetChecked(int line, bool checked) override { list_->setChecked(line, checked); }
-    // The selection and the current line both go.
-    void ClearSelection() override { list_->selectionModel()->clear(); }
-
-private:
-    TCheckListBox* list_ = nullptr;
-};
+QString FromUtf32(std::u32string_view text) {
+    return QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 }  // namespace
 
-struct TMainForm::TAdapters {
-    TFieldAdapter field;
-    std::array<TListAdapter, status::kByteCount> lists;
+struct TMainForm::TFieldHandler final : IMaskEditHandler {
+    explicit TFieldHandler(form::TFormCore& core) : core(core) {}
+    const TMaskText& MaskModel() const override { return core.Field(); }
+    void KeyPressed(int key, Qt::KeyboardModifiers modifiers, char32_t character) override {
+        core.FieldKey(VirtualKeyOf(key), ShiftStateOf(modifiers), character);
+    }
+    void CharacterTyped(char32_t character) override { core.FieldCharacter(character); }
+    void Clicked(std::size_t character) override { core.FieldClick(character); }
+    void Dragged(std::size_t boundary) override { core.FieldDrag(boundary); }
+    void SelectRange(std::size_t start, std::size_t end) override { core.FieldSelect(start, end); }
+    void SelectAll() override { core.FieldSelectAll(); }
+    void Cut() override { core.FieldCut(); }
+    void Copy() override { core.FieldCopy(); }
+    void Paste() override { core.FieldPaste(); }
+    void PasteText(std::u32string_view text) override { core.FieldPasteText(text); }
+    void BlankSelection() override { core.FieldClear(); }
+    void WriteText(std::u32string_view text) override { core.WriteField(text); }
+
+    form::TFormCore& core;
 };
 
 TMainForm::TMainForm(QWidget* parent, int screenDpi)
@@ -160,10 +149,14 @@ TMainForm::TMainForm(QWidget* parent, int screenDpi)
     setFont(FontOf(FamiliesOf(formfacts::kWindowFont, formfacts::kWindowFontFallbacks),
                    formscaling::ScaledFontHeight(formfacts::kWindowFont.PixelSize(), dpi)));
     ui->setupUi(this);
-    adapters_ = std::make_unique<TAdapters>(TAdapters{TFieldAdapter(*ui->MaskEdit1), {}});
-    logic_ = std::make_unique<form::TFormLogic>(
-        adapters_->field, [this](const std::string& message) { showConversionError(message); });
-    FormCreate();  // as soon as the controls exist: everything below reaches the lists by it
+    lists_ = {ui->CheckListBox1, ui->CheckListBox2, ui->CheckListBox3,
+              ui->CheckListBox4, ui->CheckListBox5, ui->CheckListBox6};
+    // The core starts from the field as the form designs it.
+    core_ = std::make_unique<form::TFormCore>(static_cast<form::IFormView&>(*this),
+                                              ui->MaskEdit1->editMask().toStdU32String(),
+                                              ui->MaskEdit1->editText().toStdU32String());
+    fieldHandler_ = std::make_unique<TFieldHandler>(*core_);
+    ui->MaskEdit1->setHandler(fieldHandler_.get());
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
 
@@ -176,6 +169,7 @@ TMainForm::TMainForm(QWidget* parent, int screenDpi)
         ByteBox(n)->setStyle(classic);
         ByteBox(n)->installEventFilter(this);
     }
+    ui->Button1->installEventFilter(this);
 
     fillLists();
     describeLists();
@@ -188,39 +182,32 @@ TMainForm::TMainForm(QWidget* parent, int screenDpi)
     // start following its width.
     ui->ScrollBox1->setWidgetResizable(true);
 
-    connect(ui->Button1, &QPushButton::clicked, this, &TMainForm::Button1Click);
-    // Escape presses the close button unless the focused control keeps Escape for itself.
-    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, ui->Button1,
-            &QPushButton::click);
-    ui->MaskEdit1->setOnKeyDown(
-        [this](int& key, Qt::KeyboardModifiers shift) { MaskEdit1KeyDown(key, shift); });
-    ui->MaskEdit1->setOnKeyPress([this](char32_t& key) { MaskEdit1KeyPress(key); });
-    connect(ui->MaskEdit1, &TMaskEdit::changed, this, &TMainForm::MaskEdit1Change);
-    QStringList listMenu;
-    for (const form::TListMenuEntry& entry : form::kListMenu) listMenu << FromUtf8(entry.text);
+    connect(ui->Button1, &QPushButton::clicked, this, [this] { core_->Button1Click(); });
     for (int n = 1; n <= status::kByteCount; ++n) {
         TCheckListBox* list = ByteBox(n);
-        connect(list, &TCheckListBox::clickCheck, this, &TMainForm::CheckListBox1ClickCheck);
-        connect(list, &TCheckListBox::clickCheck, this, &TMainForm::announceValue);
-        // The lists' keys and context menu are the form's: see ListKeyCommand and kListMenu.
-        list->setMenu(listMenu);
-        connect(list, &TCheckListBox::menuChosen, this,
-                [this](int entry) { listCommand(form::kListMenu.at(entry).command); });
-        list->setOnKey([this](int key, Qt::KeyboardModifiers shift) {
-            const auto command = form::ListKeyCommand(VirtualKeyOf(key), ShiftStateOf(shift));
-            if (command) listCommand(*command);
-            return command.has_value();
-        });
+        list->setOnToggle([this, n](int line) { core_->LineToggled(n, line); });
+        QList<TCheckListBox::TMenuCommand> commands;
+        for (const form::TListMenuEntry& entry : form::kListMenu)
+            commands.append({FromUtf8(entry.text), [this, n, command = entry.command] {
+                                 core_->ListCommand(n, command);
+                             }});
+        list->setMenuCommands(commands);
+        connect(list, &TCheckListBox::mouseUp, this,
+                [this, n](Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint pos) {
+                    core_->ListMouseUp(n, MouseButtonOf(button), ShiftStateOf(shift), pos.x(),
+                                       pos.y());
+                });
     }
-    // Mouse-up only on the list of byte 1: see CheckListBox1MouseUp.
-    connect(ui->CheckListBox1, &TCheckListBox::mouseUp, this, &TMainForm::CheckListBox1MouseUp);
 
     announcer_ = new TAnnouncer(this);
 
     ui->MaskEdit1->setFocus();
 }
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm() {
+    // The field outlives the core's handler by a moment: it must not reach it.
+    ui->MaskEdit1->setHandler(nullptr);
+}
 
 void TMainForm::fillLists() {
     for (int n = 1; n <= status::kByteCount; ++n) {
@@ -265,85 +252,73 @@ void TMainForm::applyFonts(int screenDpi) {
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    const int byteNumber = ByteNumberOf(watched);
     // A list that receives the focus is scrolled into view, however the focus came.
-    if (event->type() == QEvent::FocusIn)
-        if (auto* list = qobject_cast<TCheckListBox*>(watched))
-            ui->ScrollBox1->ensureWidgetVisible(list, 0, 0);
+    if (event->type() == QEvent::FocusIn && byteNumber > 0)
+        ui->ScrollBox1->ensureWidgetVisible(ByteBox(byteNumber), 0, 0);
+    if (event->type() == QEvent::KeyPress) {
+        // The button's and the lists' keys go to the core before the control has them; the
+        // field gives the core its keys itself.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        int virtualKey = VirtualKeyOf(key->key());
+        form::TShiftState shift = ShiftStateOf(key->modifiers());
+        // The keyboard's own Copy key is the platform's Ctrl+C.
+        if (key->key() == Qt::Key_Copy || key->key() == Qt::Key_F16) {
+            virtualKey = 'C';
+            shift = form::ssCtrl;
+        }
+        const form::TFocus focus = byteNumber > 0 ? form::TFocus::List : form::TFocus::Button;
+        if (virtualKey != 0 && (core_->FormKey(focus, virtualKey, shift) ||
+                                (byteNumber > 0 && core_->ListKey(byteNumber, virtualKey, shift))))
+            return true;
+    }
     return QWidget::eventFilter(watched, event);
 }
 
-void TMainForm::showConversionError(const std::string& message) {
-    ShowMessage(QString::fromStdString(message), this);
-}
-
-void TMainForm::FormCreate() {
-    // The adapters are only the lists' storage; the form's one table of them is ByteBoxes.
-    auto& lists = adapters_->lists;
-    lists = {TListAdapter(ui->CheckListBox1), TListAdapter(ui->CheckListBox2),
-             TListAdapter(ui->CheckListBox3), TListAdapter(ui->CheckListBox4),
-             TListAdapter(ui->CheckListBox5), TListAdapter(ui->CheckListBox6)};
-    logic_->FormCreate({&lists[0], &lists[1], &lists[2], &lists[3], &lists[4], &lists[5]});
-}
-
 TCheckListBox* TMainForm::ByteBox(int byteNumber) const {
-    // Only TListAdapters are put into the table (FormCreate).
-    return static_cast<TListAdapter*>(logic_->ByteBoxes()[static_cast<std::size_t>(byteNumber - 1)])
-        ->List();
+    return lists_.at(static_cast<std::size_t>(byteNumber - 1));
 }
 
-void TMainForm::Button1Click() {
+int TMainForm::ByteNumberOf(const QObject* control) const {
+    for (int n = 1; n <= status::kByteCount; ++n)
+        if (ByteBox(n) == control) return n;
+    return 0;
+}
+
+void TMainForm::ShowField(const TMaskText&) {
+    ui->MaskEdit1->showModel();
+}
+
+void TMainForm::FieldChanged() {
+    ui->MaskEdit1->reportChange();
+}
+
+void TMainForm::ShowCheck(int byteNumber, int line, bool checked) {
+    ByteBox(byteNumber)->setChecked(line, checked);
+}
+
+void TMainForm::ClearListSelection(int byteNumber) {
+    // The selection and the current line both go.
+    ByteBox(byteNumber)->selectionModel()->clear();
+}
+
+void TMainForm::ShowMessage(const std::string& utf8) {
+    // Gives the focus back to this window once the box is closed.
+    ::ShowMessage(QString::fromStdString(utf8), this);
+}
+
+void TMainForm::SetClipboard(std::u32string_view text) {
+    QGuiApplication::clipboard()->setText(FromUtf32(text));
+}
+
+std::u32string TMainForm::ClipboardText() {
+    return QGuiApplication::clipboard()->text().toStdU32String();
+}
+
+void TMainForm::Announce(std::u32string_view text) {
+    announcer_->announce(FromUtf32(text));
+}
+
+void TMainForm::Close() {
     close();
-}
-
-void TMainForm::MaskEdit1KeyDown(int& key, Qt::KeyboardModifiers shift) {
-    int virtualKey = VirtualKeyOf(key);
-    if (virtualKey == 0) return;
-    form::TFormLogic::MaskEdit1KeyDown(virtualKey, ShiftStateOf(shift));
-    if (virtualKey == 0) key = 0;
-}
-
-void TMainForm::MaskEdit1KeyPress(char32_t& key) {
-    form::TFormLogic::MaskEdit1KeyPress(key);
-}
-
-void TMainForm::MaskEdit1Change() {
-    logic_->MaskEdit1Change();
-}
-
-void TMainForm::CheckListBox1ClickCheck() {
-    logic_->CheckListBox1ClickCheck();
-}
-
-void TMainForm::copyConditions() {
-    // The report fpstatus-decode prints for the value, of the text the lists were ticked from
-    // (blanks as spaces, as the conversion messages quote them).
-    const std::string report =
-        status::TReportText().Report(ui->MaskEdit1->plainText().toStdU32String());
-    QGuiApplication::clipboard()->setText(
-        QString::fromUtf8(report.data(), static_cast<qsizetype>(report.size())));
-}
-
-void TMainForm::listCommand(form::TListCommand command) {
-    switch (command) {
-        case form::TListCommand::CopyState:
-            copyConditions();
-            break;
-        case form::TListCommand::PasteValue:
-            logic_->PasteValue(QGuiApplication::clipboard()->text().toStdU32String());
-            break;
-    }
-}
-
-void TMainForm::announceValue() {
-    // A screen reader says "checked" for the tick; the bytes it changed are said after it.
-    announcer_->announce(ui->MaskEdit1->editText());
-}
-
-void TMainForm::CheckListBox1MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift,
-                                     QPoint pos) {
-    // Only the list of byte 1 is connected (see the constructor).
-    for (form::IFlagList* list : logic_->ByteBoxes())
-        if (static_cast<TListAdapter*>(list)->List() == sender())
-            form::TFormLogic::CheckListBox1MouseUp(*list, MouseButtonOf(button),
-                                                   ShiftStateOf(shift), pos.x(), pos.y());
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "FormCore.h"
 #include "StatusCodec.h"
 
 class TAnnouncer;
@@ -14,16 +15,16 @@ namespace Ui {
 class TMainForm;
 }
 namespace form {
-class TFormLogic;
-enum class TListCommand;
-}  // namespace form
+class TFormCore;
+}
 
 // The program's one window: the six status bytes as text in MaskEdit1 and as ticked lines
 // in six check lists, kept in step in both directions. The controls live in the generated
 // form `ui` (ui->MaskEdit1, ui->CheckListBox4, ...), so this header needs no generated code.
-// What the handlers do is the form's logic (form/FormLogic.h), shared with the Win32 window:
-// the slots here only forward to it.
-class TMainForm : public QWidget {
+// The window is a view over the form's core (form/FormCore.h), shared with the Win32 window:
+// the core holds the field's text and the ticks and decides what every key, click and command
+// does; this class draws what the core tells it and forwards the controls' events to it.
+class TMainForm : public QWidget, private form::IFormView {
     Q_OBJECT
 
 public:
@@ -31,29 +32,24 @@ public:
     explicit TMainForm(QWidget* parent = nullptr, int screenDpi = 0);
     ~TMainForm() override;
 
-private slots:
-    void FormCreate();
-    void Button1Click();
-    void MaskEdit1Change();
-    void CheckListBox1ClickCheck();
-    void CheckListBox1MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint pos);
-    void announceValue();
-    // Puts the bytes and their set conditions on the clipboard, as a report for a ticket.
-    void copyConditions();
-
 private:
-    // A command of a list's keys or context menu.
-    void listCommand(form::TListCommand command);
-    void MaskEdit1KeyDown(int& key, Qt::KeyboardModifiers shift);
-    void MaskEdit1KeyPress(char32_t& key);
+    // IFormView.
+    void ShowField(const TMaskText& field) override;
+    void FieldChanged() override;
+    void ShowCheck(int byteNumber, int line, bool checked) override;
+    void ClearListSelection(int byteNumber) override;
+    void ShowMessage(const std::string& utf8) override;
+    void SetClipboard(std::u32string_view text) override;
+    std::u32string ClipboardText() override;
+    void Announce(std::u32string_view text) override;
+    void Close() override;
 
-    // The list of status byte 1..6, read from the form's one table of its lists: ByteBoxes,
-    // held by the form's logic and filled by FormCreate.
+    // The list of status byte 1..6.
     TCheckListBox* ByteBox(int byteNumber) const;
+    // Which list a control is, 0 for none.
+    int ByteNumberOf(const QObject* control) const;
 
     void applyFonts(int screenDpi);
-    // Shows a conversion error in the message box, then gives the focus back to this window.
-    void showConversionError(const std::string& message);
     void fillLists();
     // Names each list after its byte and heading, and describes each line by its bit, for
     // screen readers.
@@ -61,9 +57,10 @@ private:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     std::unique_ptr<Ui::TMainForm> ui;
-    // The field and the six lists as the form's logic sees them.
-    struct TAdapters;
-    std::unique_ptr<TAdapters> adapters_;
-    std::unique_ptr<form::TFormLogic> logic_;
+    std::array<TCheckListBox*, status::kByteCount> lists_{};
+    std::unique_ptr<form::TFormCore> core_;
+    // The field's events, as the core's commands.
+    struct TFieldHandler;
+    std::unique_ptr<TFieldHandler> fieldHandler_;
     TAnnouncer* announcer_ = nullptr;  // owned by this window
 };

@@ -1,4 +1,5 @@
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QProcess>
 #include <QSignalSpy>
@@ -26,6 +27,13 @@ void CtrlC(TCheckListBox* list) {
 
 void CtrlInsert(TCheckListBox* list) {
     QTest::keyClick(list, Qt::Key_Insert, Qt::ControlModifier);
+}
+
+// The Copy key of keyboards that have one, which the platform binds to copying.
+void CopyKey(TCheckListBox* list) {
+    // QTest types only keys with a character; this one has none.
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Copy, Qt::NoModifier);
+    QApplication::sendEvent(list, &press);
 }
 
 // The context menu as the keyboard opens it; its entries are recorded, the first is chosen.
@@ -58,6 +66,7 @@ private slots:
         QTest::addColumn<QString>("value");
         QTest::newRow("Ctrl+C") << TCopy(CtrlC) << 4 << "0A 00 80 20 00 04";
         QTest::newRow("Ctrl+Insert") << TCopy(CtrlInsert) << 1 << "FF 00 00 00 00 01";
+        QTest::newRow("Copy key") << TCopy(CopyKey) << 2 << "12 34 56 78 9A BC";
         QTest::newRow("context menu") << TCopy(ContextMenu) << 6 << "00 00 00 00 00 00";
     }
 
