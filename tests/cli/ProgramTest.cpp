@@ -414,7 +414,7 @@ TEST(ProgramErrors, ColourOnlyWhereTheConsoleReadsEscapes) {
     const HANDLE console =
         CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                     nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(console, INVALID_HANDLE_VALUE);
+    if (console == INVALID_HANDLE_VALUE) GTEST_SKIP() << "no console to write to";
     DWORD mode = 0;
     ASSERT_TRUE(GetConsoleMode(console, &mode));
     const bool color = AskForEscapes(console, mode);
@@ -505,6 +505,30 @@ TEST(ProgramOptions, LineNumbersLeadEachResult) {
     EXPECT_EQ(system.err.text, "fpstatus-decode: a.log, строка 1: " + kNoDigits + "\n");
     const TOutcome one = Decode({"--line-number"}, {"x\n0A0080000004\n"});
     EXPECT_EQ(one.out, "2: 0A 00 80 00 00 04\n" + kExampleBlock);
+}
+
+// The limit that the manual page and the message name, to the byte: 1048576 bytes are read,
+// one more is refused, however the reads cut the line.
+TEST(ProgramInput, LongestLineIsExactlyTheLimit) {
+    for (const std::size_t length :
+         {std::size_t{1} << 20, (std::size_t{1} << 20) + 1, std::size_t{1114111}}) {
+        const std::string line = std::string(length - 18, 'x') + " 0A 00 80 00 00 04";
+        for (const std::size_t piece : {std::size_t{65536}, length}) {
+            std::vector<std::string> pieces;
+            for (std::size_t at = 0; at < line.size() + 1; at += piece)
+                pieces.push_back((line + "\n").substr(at, piece));
+            const TOutcome run = Decode({}, pieces);
+            if (length == std::size_t{1} << 20) {
+                EXPECT_EQ(run.out, "0A 00 80 00 00 04 (строка 1)\n" + kExampleBlock) << piece;
+            } else {
+                EXPECT_EQ(run.out, "") << length;
+                EXPECT_EQ(run.err, "fpstatus-decode: строка 1: строка слишком длинная: " +
+                                       std::to_string(length) +
+                                       " байт, читаются строки не длиннее 1048576 байт\n")
+                    << length << " in pieces of " << piece;
+            }
+        }
+    }
 }
 
 // A log written by a Russian Windows program: its look-alike letters are named as in UTF-8.

@@ -146,25 +146,27 @@ if [ ${#program[@]} = 1 ] && command -v script >/dev/null; then
 " ""
 fi
 
-# A full disk and a closed pipe: one message, exit 1. (A native program only: Wine has its
-# own words for a failed write.)
+# A full disk: one message, exit 1. (A native program only: Wine has its own words for it.)
 if [ ${#program[@]} = 1 ] && [ -w /dev/full ]; then
     "${program[@]}" 0A0080000004 >/dev/full 2>"$work/err" </dev/null
     status=$?
     : >"$work/out"
     expect "a full disk" 1 "" "fpstatus-decode: ошибка записи в стандартный вывод: на устройстве не осталось места
 "
-    for _ in $(seq 200000); do echo 0A0080000004; done >"$work/many"
-    "${program[@]}" -f "$work/many" 2>"$work/err" | head -c 10 >/dev/null
-    status=${PIPESTATUS[0]}
-    : >"$work/out"
-    expect "a closed pipe" 1 "" "fpstatus-decode: ошибка записи в стандартный вывод: канал закрыт читающей стороной
-"
     "${program[@]}" zz 2>/dev/full </dev/null >"$work/out"
     status=$?
     : >"$work/err"
     expect "a failed write of errors" 1 "" ""
 fi
+
+# A closed pipe: one message, exit 1, the same words on Linux and on Windows (whose C runtime
+# says EINVAL there).
+for _ in $(seq 200000); do echo 0A0080000004; done >"$work/many"
+"${program[@]}" -f "$work/many" 2>"$work/err" | head -c 10 >/dev/null
+status=${PIPESTATUS[0]}
+: >"$work/out"
+expect "a closed pipe" 1 "" "fpstatus-decode: ошибка записи в стандартный вывод: канал закрыт читающей стороной
+"
 
 # A line that arrives is answered before the next one is written (tail -f, or typing).
 coproc decoder { "${program[@]}" 2>&1; }
