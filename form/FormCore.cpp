@@ -232,19 +232,28 @@ void TFormCore::LineToggled(int byteNumber, int line) {
     view_.Announce(field_.model.EditText());
 }
 
-bool TFormCore::ListKey(int, int key, TShiftState shift) {
-    // Exactly Ctrl+C and Ctrl+Insert: the list has no other use for them.
-    if (shift == ssCtrl && (key == 'C' || key == kVkInsert)) {
-        CopyState();
-        return true;
-    }
-    return false;
+std::optional<TListCommand> ListKeyCommand(int key, TShiftState shift) {
+    // Exactly these modifiers: the list has no other use for the keys, and Ctrl+Alt is AltGr
+    // on many keyboards.
+    if (shift == ssCtrl && (key == 'C' || key == kVkInsert)) return TListCommand::CopyState;
+    if ((shift == ssCtrl && key == 'V') || (shift == ssShift && key == kVkInsert))
+        return TListCommand::PasteValue;
+    return std::nullopt;
+}
+
+bool TFormCore::ListKey(int byteNumber, int key, TShiftState shift) {
+    const std::optional<TListCommand> command = ListKeyCommand(key, shift);
+    if (command) ListCommand(byteNumber, *command);
+    return command.has_value();
 }
 
 void TFormCore::ListCommand(int, TListCommand command) {
     switch (command) {
         case TListCommand::CopyState:
             CopyState();
+            break;
+        case TListCommand::PasteValue:
+            logic_.PasteValue(view_.ClipboardText());
             break;
     }
 }

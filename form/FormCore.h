@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,14 +35,18 @@ inline constexpr int kVkInsert = 0x2D;
 enum class TFocus { Field, Button, List };
 
 // The commands of the lists' context menu, in its order, with their texts (UTF-8).
-enum class TListCommand { CopyState };
+enum class TListCommand { CopyState, PasteValue };
 struct TListMenuEntry {
     std::string_view text;
     TListCommand command;
 };
 inline constexpr std::array kListMenu{
     TListMenuEntry{"Копировать состояние", TListCommand::CopyState},
+    TListMenuEntry{"Вставить значение", TListCommand::PasteValue},
 };
+
+// The lists' key table: the command a key pressed in a list gives, if any.
+std::optional<TListCommand> ListKeyCommand(int key, TShiftState shift);
 
 // What the core tells a shell to show.
 class IFormView {

@@ -2,8 +2,11 @@
 
 #include <stdexcept>
 #include <utility>
+#include <variant>
 
+#include "ReadOneValue.h"
 #include "StatusValue.h"
+#include "Utf8.h"
 
 namespace form {
 
@@ -51,6 +54,18 @@ void TFormLogic::MaskEdit1KeyPress(char32_t& key) {
 
 void TFormLogic::CheckListBox1ClickCheck() {
     field_.SetEditText(status::WriteStatusText(*this, showMessage_));
+}
+
+void TFormLogic::PasteValue(std::u32string_view clipboardText) {
+    // Never a guess: a text that does not hold exactly one value leaves the field as it was,
+    // so the lists never show conditions the printer did not report.
+    const reading::TOneValue read = reading::ReadOneValue(status::ToUtf8(clipboardText));
+    if (const auto* value = std::get_if<status::TStatusBytes>(&read)) {
+        const std::string text = status::FormatValue(*value);  // ASCII
+        field_.SetEditText(std::u32string(text.begin(), text.end()));
+    } else {
+        showMessage_("Значение не вставлено: " + std::get<std::string>(read));
+    }
 }
 
 void TFormLogic::CheckListBox1MouseUp(IFlagList& sender, TMouseButton, TShiftState, int, int) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "FormControls.h"
 #include "StatusCodec.h"
@@ -31,6 +32,10 @@ public:
     // Clears the selection of the list released over (byte 1's only, by the shell's wiring).
     static void CheckListBox1MouseUp(IFlagList& sender, TMouseButton button, TShiftState shift,
                                      int x, int y);
+    // "Вставить значение": reads the clipboard's text as fpstatus-decode reads its input.
+    // Exactly one value is written into the field as a whole, as a tick writes it; anything
+    // else changes nothing and shows one message, the decoder's explanation of why.
+    void PasteValue(std::u32string_view clipboardText);
 
     // The list of status byte n is ByteBoxes[n - 1]; empty before FormCreate.
     const std::array<IFlagList*, status::kByteCount>& ByteBoxes() const { return byteBoxes_; }

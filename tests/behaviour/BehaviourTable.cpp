@@ -224,11 +224,14 @@ std::vector<TAction> ReadActions(std::string_view column) {
                 ReadLine(arg, action);
             } else if (kind == "listmenu") {
                 const auto dot = arg.find('.');
-                if (dot == std::string_view::npos || arg.substr(dot + 1) != "CopyState")
-                    throw ETableError("listmenu is written BYTE.CopyState");
+                const std::string_view command =
+                    dot == std::string_view::npos ? std::string_view() : arg.substr(dot + 1);
+                if (command != "CopyState" && command != "PasteValue")
+                    throw ETableError("listmenu is written BYTE.CopyState or BYTE.PasteValue");
                 action.kind = TAction::TKind::ListMenu;
                 action.byteNumber = ReadNumber(arg.substr(0, dot), 1, 6, "a byte");
-                action.listCommand = TListMenuCommand::CopyState;
+                action.listCommand = command == "CopyState" ? TListMenuCommand::CopyState
+                                                            : TListMenuCommand::PasteValue;
             } else if (kind == "menu") {
                 action.kind = TAction::TKind::Menu;
                 action.command = ReadCommand(arg);

@@ -21,8 +21,8 @@ enum class TButton { Left, Right };
 
 // The field's context-menu commands, by what they do; each shell finds its own menu item.
 enum class TMenuCommand { Undo, Cut, Copy, Paste, Delete, SelectAll };
-// The lists' context-menu commands: "Копировать состояние".
-enum class TListMenuCommand { CopyState };
+// The lists' context-menu commands: "Копировать состояние", "Вставить значение".
+enum class TListMenuCommand { CopyState, PasteValue };
 
 // The key names a row may use (Key actions): Left Right Up Down Home End PageUp PageDown
 // Backspace Delete Insert Enter KeypadEnter Escape Space Tab, and the letters A to Z (with

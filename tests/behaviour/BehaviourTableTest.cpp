@@ -90,7 +90,8 @@ TEST(BehaviourTableFormat, ActionsInOrder) {
     const TRow row = OneRow(
         "all actions | \"12 34 56 78 9A BC\" | type:\"a\\\"b\\u{416} |\" Shift+Ctrl+Left*2 Tab "
         "clip:\"\" cell:17 drag:3-8 box:6.7 rbox:1.0 text:2.3 rtext:4.5 dblbox:5.6 "
-        "menu:SelectAll listmenu:3.CopyState Ctrl+V | - | - | - | MaskEdit1 | -");
+        "menu:SelectAll listmenu:3.CopyState listmenu:2.PasteValue Ctrl+V | - | - | - | MaskEdit1 "
+        "| -");
     TStillWindow window;
     RunRow(row, "fpstatus", window);
     const std::vector<std::string> expected{"open 12 34 56 78 9A BC",
@@ -108,6 +109,7 @@ TEST(BehaviourTableFormat, ActionsInOrder) {
                                             "dblbox 5.6",
                                             "menu 5",
                                             "listmenu 3 0",
+                                            "listmenu 2 1",
                                             "key V 2",
                                             "close"};
     EXPECT_EQ(window.log, expected);
@@ -162,6 +164,8 @@ TEST(BehaviourTableFormat, FaultsNameTheirLine) {
         {"line 8 | - | text:1.8 | - | - | - | Button1 | -", "a line must be"},
         {"cell 18 | - | cell:18 | - | - | - | Button1 | -", "a cell must be"},
         {"unknown action | - | wheel:3 | - | - | - | Button1 | -", "unknown action wheel"},
+        {"list command | - | listmenu:2.Cut | - | - | - | Button1 | -", "BYTE.PasteValue"},
+        {"list byte | - | listmenu:PasteValue | - | - | - | Button1 | -", "BYTE.PasteValue"},
         {"open quote | - | type:\"12 | - | - | - | Button1 | -", "not closed"},
         {"bad escape | - | type:\"\\q\" | - | - | - | Button1 | -", "unknown escape"},
         {"seven columns | - | Tab | - | - | - | Button1", "8 columns"},

@@ -176,17 +176,19 @@ void TQtWindowDriver::ContextMenu(behaviour::TMenuCommand command) {
     Settle();
 }
 
-void TQtWindowDriver::ListContextMenu(int byteNumber, behaviour::TListMenuCommand) {
+void TQtWindowDriver::ListContextMenu(int byteNumber, behaviour::TListMenuCommand command) {
     TCheckListBox* list = ShownList(*form_, byteNumber);
+    const QString item = command == behaviour::TListMenuCommand::CopyState
+                             ? QStringLiteral("Копировать состояние")
+                             : QStringLiteral("Вставить значение");
     // Polls until the menu is up, so that a late menu cannot be left open to block the test.
     QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, list, [&poll] {
+    QObject::connect(&poll, &QTimer::timeout, list, [&poll, &item] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         if (!menu) return;
         poll.stop();
         for (QAction* action : menu->actions())
-            if (action->text() == QStringLiteral("Копировать состояние") && action->isEnabled())
-                menu->setActiveAction(action);
+            if (action->text() == item && action->isEnabled()) menu->setActiveAction(action);
         QTest::keyClick(menu, menu->activeAction() ? Qt::Key_Return : Qt::Key_Escape);
     });
     poll.start(1);

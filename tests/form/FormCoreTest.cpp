@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -238,14 +240,128 @@ TEST(FormCore, OnlyCtrlCAndCtrlInsertCopyInAList) {
     for (const auto& [key, shift] : {std::pair<int, form::TShiftState>{'C', 0},
                                      {'C', form::ssCtrl | form::ssAlt},
                                      {'C', form::ssCtrl | form::ssShift},
-                                     {form::kVkInsert, form::ssCtrl | form::ssAlt},
-                                     {form::kVkInsert, form::ssShift},
-                                     {'V', form::ssCtrl}}) {
+                                     {form::kVkInsert, form::ssCtrl | form::ssAlt}}) {
         TCore f;
         f.view.clipboard = "old";
         EXPECT_FALSE(f.core.ListKey(1, key, shift));
         EXPECT_EQ(f.view.clipboard, "old");
     }
+    // The paste keys read the clipboard and never write it.
+    for (const auto& [key, shift] :
+         {std::pair<int, form::TShiftState>{form::kVkInsert, form::ssShift}, {'V', form::ssCtrl}}) {
+        TCore f;
+        f.view.clipboard = "old";
+        EXPECT_TRUE(f.core.ListKey(1, key, shift));
+        EXPECT_EQ(f.view.clipboard, "old");
+    }
+}
+
+// "Вставить значение": Ctrl+V, Shift+Insert and the lists' menu read the clipboard as
+// fpstatus-decode reads its input.
+using TPasteWay = std::function<bool(TFormCore&, int byteNumber)>;
+const std::vector<std::pair<std::string, TPasteWay>> kPasteWays{
+    {"Ctrl+V", [](TFormCore& core, int n) { return core.ListKey(n, 'V', form::ssCtrl); }},
+    {"Shift+Insert",
+     [](TFormCore& core, int n) { return core.ListKey(n, form::kVkInsert, form::ssShift); }},
+    {"menu",
+     [](TFormCore& core, int n) {
+         for (const form::TListMenuEntry& entry : form::kListMenu)
+             if (entry.text == "Вставить значение") {
+                 core.ListCommand(n, entry.command);
+                 return true;
+             }
+         return false;
+     }},
+};
+
+TEST(FormCore, PastingOneValueInAListWritesTheFieldAsATickDoes) {
+    for (int n = 1; n <= 6; ++n) {
+        for (const auto& [way, paste] : kPasteWays) {
+            SCOPED_TRACE(way + " in list " + std::to_string(n));
+            TCore f(U"12 34 56 78 9A BC");
+            f.Type(U"5");  // the user's own edit: Escape would enter "0" in the field
+            ASSERT_TRUE(f.core.Field().Modified());
+            f.view.log.clear();
+            f.view.clipboard = "статус: 0A 00 80 00 00 04";
+            EXPECT_TRUE(paste(f.core, n));
+            EXPECT_EQ(Utf8(f.core.Field().EditText()), "0A 00 80 00 00 04");
+            EXPECT_EQ(f.Ticks(), "0A 00 80 00 00 04");
+            EXPECT_TRUE(f.view.messages.empty());
+            // One change, after the lists were ticked from it.
+            EXPECT_EQ(
+                std::count_if(f.view.log.begin(), f.view.log.end(),
+                              [](const std::string& line) { return line.starts_with("changed"); }),
+                1);
+            EXPECT_EQ(f.view.log.back(), "changed [0]A 00 80 00 00 04");
+            EXPECT_FALSE(f.core.Field().Modified());
+            EXPECT_TRUE(f.core.FormKey(form::TFocus::Field, form::kVkEscape, 0));
+            EXPECT_EQ(f.view.closes, 1);
+            EXPECT_EQ(f.view.clipboard, "статус: 0A 00 80 00 00 04");
+        }
+    }
+}
+
+TEST(FormCore, PastingAValueFromALogTakesItsOneValue) {
+    TCore f;
+    f.view.clipboard =
+        "2026-12-15 10:42:07 касса 3: ответ получен\r\n"
+        "2026-12-15 10:42:07 статус: 80 00 00 00 00 01\r\n"
+        "2026-12-15 10:42:08 смена открыта\r\n";
+    EXPECT_TRUE(f.core.ListKey(2, 'V', form::ssCtrl));
+    EXPECT_EQ(Utf8(f.core.Field().EditText()), "80 00 00 00 00 01");
+    EXPECT_EQ(f.Ticks(), "80 00 00 00 00 01");
+    EXPECT_TRUE(f.view.messages.empty());
+}
+
+TEST(FormCore, PastingAnythingButOneValueShowsWhyAndChangesNothing) {
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"ИНН 500100732259",
+         "«500100732259» стоит после «ИНН»: это другая величина, а не байты состояния; "
+         "ожидалось шесть байт по две шестнадцатеричные цифры"},
+        {"",
+         "не найдено шестнадцатеричных цифр; ожидалось шесть байт по две шестнадцатеричные "
+         "цифры"},
+        {"   \n\t",
+         "не найдено шестнадцатеричных цифр; ожидалось шесть байт по две "
+         "шестнадцатеричные цифры"},
+        {"статус: 0A 00 80 00 00 04\nстатус: 01 02 03 04 05 06",
+         "несколько значений: найдено 2 в строках 1 и 2; ожидалось одно"},
+        {"статус: 0A 00 80",
+         "найдено «0A 00 80» (3 байта); ожидалось шесть байт по две "
+         "шестнадцатеричные цифры"},
+        {std::string(1 << 20, 'x'), ""},  // a megabyte of junk: any explanation, no hang
+    };
+    for (const auto& [clip, why] : cases) {
+        for (const auto& [way, paste] : kPasteWays) {
+            SCOPED_TRACE(way + " of \"" + clip.substr(0, 60) + "\"");
+            TCore f(U"12 34 56 78 9A BC");
+            f.Type(U"5");
+            f.view.log.clear();
+            f.view.clipboard = clip;
+            EXPECT_TRUE(paste(f.core, 3));
+            ASSERT_EQ(f.view.messages.size(), 1u);
+            const std::string& message = f.view.messages.front();
+            if (!why.empty()) {
+                EXPECT_EQ(message, "Значение не вставлено: " + why);
+            }
+            EXPECT_TRUE(message.starts_with("Значение не вставлено: ")) << message;
+            EXPECT_EQ(message.find("valid integer"), std::string::npos) << message;
+            // Nothing changed: no tick, no write, the user's edit still the user's.
+            EXPECT_EQ(f.view.log,
+                      std::vector<std::string>{"message " + message + " over " + f.view.shown});
+            EXPECT_EQ(Utf8(f.core.Field().EditText()), "52 34 56 78 9A BC");
+            EXPECT_EQ(f.Ticks(), "52 34 56 78 9A BC");
+            EXPECT_TRUE(f.core.Field().Modified());
+            EXPECT_FALSE(f.core.FormKey(form::TFocus::Field, form::kVkEscape, 0));
+        }
+    }
+}
+
+TEST(FormCore, TheListMenuOffersPasteBesideCopy) {
+    ASSERT_EQ(form::kListMenu.size(), 2u);
+    EXPECT_EQ(form::kListMenu[0].text, "Копировать состояние");
+    EXPECT_EQ(form::kListMenu[1].text, "Вставить значение");
+    EXPECT_EQ(form::kListMenu[1].command, form::TListCommand::PasteValue);
 }
 
 TEST(FormCore, MouseUpClearsTheSelectionOfTheListOfByte1Only) {

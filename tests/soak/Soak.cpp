@@ -24,7 +24,8 @@
 // A seeded random walk of user events over the real window (offscreen): keys, mouse, wheel,
 // clipboard, context menu, resizes and Escape. After every event the field must keep its
 // shape, every byte that reads as hex must show as its list's ticks, and every message box
-// must be one that the field's changes called for, in byte order.
+// must be one that the field's changes called for, in byte order (or the one box of a paste
+// in a list that was refused).
 //
 //   fpstatus_soak [--seed N] [--events N] [--trace]
 //
@@ -173,6 +174,7 @@ public:
             changes_ = 0;
             maxChanges_ = 0;
             typing_ = false;
+            listPaste_ = false;
             before_ = field_->editText().toStdU32String();
             SendRandomEvent();
             Check();
@@ -272,6 +274,15 @@ private:
     }
 
     void Check() {
+        // A paste in a list writes one value as a whole (a change without boxes) or refuses
+        // the text in one box of its own and changes nothing.
+        if (listPaste_ && changes_ == 0 && pendingBoxes_.size() == 1 &&
+            pendingBoxes_.front().startsWith(QStringLiteral("Значение не вставлено: "))) {
+            if (field_->editText().toStdU32String() != before_)
+                Fail(QStringLiteral("a refused paste in a list changed the field to \"%1\"")
+                         .arg(Printable(field_->editText())));
+            pendingBoxes_.clear();
+        }
         if (!pendingBoxes_.isEmpty())
             Fail(QStringLiteral("%1 message boxes without a change: %2")
                      .arg(pendingBoxes_.size())
@@ -360,6 +371,9 @@ private:
                             !(modifiers & Qt::AltModifier));
         typing_ = !paste;
         QWidget* target = KeyTarget();
+        listPaste_ = qobject_cast<TCheckListBox*>(target) &&
+                     ((key == Qt::Key_V && modifiers == Qt::ControlModifier) ||
+                      (key == Qt::Key_Insert && modifiers == Qt::ShiftModifier));
         QTest::sendKeyEvent(QTest::Press, target, key, text, modifiers);
         // The press may have closed the window or moved the focus; the release goes where the
         // keyboard's focus now is.
@@ -596,8 +610,9 @@ private:
     QStringList pendingBoxes_;  // texts of the boxes shown since the last change
     int menuChoice_ = 0;
     int changes_ = 0, maxChanges_ = 0;
-    bool typing_ = false;    // the event is a key that can only type
-    std::u32string before_;  // the field's text before the event
+    bool typing_ = false;     // the event is a key that can only type
+    bool listPaste_ = false;  // the event is a paste key in a list
+    std::u32string before_;   // the field's text before the event
     int totalChanges_ = 0, totalBoxes_ = 0, windowsClosed_ = 0;
 };
 

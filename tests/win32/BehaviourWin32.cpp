@@ -221,9 +221,16 @@ public:
         Pump();
     }
 
-    void ListContextMenu(int byteNumber, TListMenuCommand) override {
+    void ListContextMenu(int byteNumber, TListMenuCommand command) override {
         TCheckListBox& list = form_->ByteList(byteNumber);
-        ClickList(list, 0, list.CheckColumnWidth() + 20, TButton::Right, 1);
+        // The list's menu is the program's own: its entry is found by its label.
+        menuLabel_ = command == TListMenuCommand::CopyState
+                         ? L"\u041a\u043e\u043f\u0438\u0440\u043e\u0432\u0430\u0442\u044c "
+                           L"\u0441\u043e\u0441\u0442\u043e\u044f\u043d\u0438\u0435"
+                         : L"\u0412\u0441\u0442\u0430\u0432\u0438\u0442\u044c "
+                           L"\u0437\u043d\u0430\u0447\u0435\u043d\u0438\u0435";
+        ClickList(list, 0, list.CheckColumnWidth() + 20, TButton::Right);
+        menuLabel_.clear();
     }
 
     bool IsOpen() override { return form_ && IsWindow(form_->Handle()); }
@@ -337,10 +344,11 @@ private:
         wchar_t mnemonic = 0;
         int position = -1;
         for (int i = 0; menu && i < GetMenuItemCount(menu); ++i) {
-            if (GetMenuItemID(menu, i) != menuChoice_) continue;
-            if (GetMenuState(menu, UINT(i), MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED)) break;
             wchar_t label[64]{};
             GetMenuStringW(menu, UINT(i), label, 64, MF_BYPOSITION);
+            if (menuLabel_.empty() ? GetMenuItemID(menu, i) != menuChoice_ : label != menuLabel_)
+                continue;
+            if (GetMenuState(menu, UINT(i), MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED)) break;
             if (const wchar_t* amp = wcschr(label, L'&')) mnemonic = amp[1];
             position = i;
             chosenLabel = label;
@@ -358,6 +366,8 @@ private:
     std::unique_ptr<TMainForm> form_;
     std::vector<TMessage> messages_;
     static inline UINT menuChoice_ = 0;
+    // When set, the entry of the menu with this label is chosen instead of menuChoice_.
+    static inline std::wstring menuLabel_;
 
 public:
     TMainForm& Form() { return *form_; }

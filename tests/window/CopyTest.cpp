@@ -93,10 +93,10 @@ private slots:
         QVERIFY(list->selectedItems().isEmpty());
     }
 
-    void theContextMenuHasTheOneCommand() {
+    void theContextMenuHasItsCommands() {
         TFormFixture f;
         ContextMenu(f.list(3));
-        QTRY_COMPARE(menuEntries, QStringList{"Копировать состояние"});
+        QTRY_COMPARE(menuEntries, (QStringList{"Копировать состояние", "Вставить значение"}));
     }
 
     // A byte that failed to convert is copied as it stands, with the message it was shown with.
