@@ -61,16 +61,23 @@ start_xvfb() {
     unset WAYLAND_DISPLAY
 }
 
-# Polls COMMAND every tenth of a second until it succeeds; fails naming WHAT after SECONDS.
-# Usage: wait_until SECONDS WHAT COMMAND...
-wait_until() {
-    local seconds=$1 what=$2 deadline
-    shift 2
-    deadline=$(($(date +%s%N) + seconds * 1000000000))
-    until "$@"; do
-        (($(date +%s%N) < deadline)) || fail "waited $seconds s for $what"
+# Runs COMMAND every tenth of a second until it succeeds (status 0), or for SECONDS (status 1).
+# Usage: poll SECONDS COMMAND...
+poll() {
+    local deadline=$(($(date +%s%N) + $1 * 1000000000))
+    shift
+    until "$@" >/dev/null 2>&1; do
+        (($(date +%s%N) < deadline)) || return 1
         sleep 0.1
     done
+}
+
+# poll, failing with a message that names WHAT when SECONDS have passed.
+# Usage: wait_until SECONDS WHAT COMMAND...
+wait_until() {
+    local seconds=$1 what=$2
+    shift 2
+    poll "$seconds" "$@" || fail "waited $seconds s for $what"
 }
 
 # Repeats a command until it prints the expected text (a window draws asynchronously), for up to
@@ -140,4 +147,12 @@ wait_window() {
     id=$(timeout "${2:-20}" xdotool search --sync --onlyvisible --name "$1" | head -n 1) || true
     [ -n "$id" ] || return 1
     echo "$id"
+}
+
+# Gives WINDOW the keyboard focus and waits until it has it: without a window manager nothing
+# activates a window.
+focus_window() {
+    xdotool windowfocus --sync "$1"
+    has_focus() { [ "$(xdotool getwindowfocus)" = "$1" ]; }
+    wait_until 10 "window $1 to have the focus" has_focus "$1"
 }
