@@ -34,11 +34,12 @@ install_packages() {
 app_pid=""
 xvfb_pid=""
 wine_prefix=""
+# It always succeeds, so that under set -e it never turns a passing script into a failing one.
 cleanup() {
-    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+    if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; fi
     end_wine
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    [ -n "${work:-}" ] && rm -rf "$work"
+    if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+    if [ -n "${work:-}" ]; then rm -rf "$work"; fi
 }
 make_scratch() {
     work=$(mktemp -d)
