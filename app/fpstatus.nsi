@@ -21,6 +21,8 @@ SetCompressor /SOLID lzma
 !include LogicLib.nsh
 
 Name "fpstatus ${VERSION}"
+; The line under the pages names the program, not the NSIS version that built it.
+BrandingText "fpstatus"
 OutFile "${OUTFILE}"
 ; An installed copy is upgraded where it lies, even if it was put somewhere else.
 InstallDir "$PROGRAMFILES64\fpstatus"

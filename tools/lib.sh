@@ -1,6 +1,7 @@
 # shellcheck shell=bash
-# Shell functions that the tools and the real-window tests share: Debian packages, build
-# parallelism, a private X server and waiting for a window. Source it; it runs nothing itself.
+# The plumbing that every script and test helper shares: Debian packages, build parallelism, a
+# scratch folder, a private X server, a Wine prefix of our own, and waiting for a condition or a
+# window. Source it; it runs nothing itself.
 
 # The window's caption, which names it to xdotool.
 readonly CAPTION='Состояние регистратора'
@@ -32,10 +33,13 @@ install_packages() {
 # the X server and the program started through these functions.
 app_pid=""
 xvfb_pid=""
+wine_prefix=""
+# It always succeeds, so that under set -e it never turns a passing script into a failing one.
 cleanup() {
-    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    [ -n "${work:-}" ] && rm -rf "$work"
+    if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; fi
+    end_wine
+    if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+    if [ -n "${work:-}" ]; then rm -rf "$work"; fi
 }
 make_scratch() {
     work=$(mktemp -d)
@@ -52,11 +56,88 @@ start_xvfb() {
     Xvfb -displayfd 5 -screen 0 "${1:-1024x768}x24" -nolisten tcp -noreset 5>"$work/display" \
         2>"$work/xvfb.log" &
     xvfb_pid=$!
-    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-    [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+    wait_until 10 "Xvfb to start ($(cat "$work/xvfb.log"))" test -s "$work/display"
     export DISPLAY=":$(head -n 1 "$work/display")"
     export QT_QPA_PLATFORM=xcb
     unset WAYLAND_DISPLAY
+}
+
+# Runs COMMAND every tenth of a second until it succeeds (status 0), or for SECONDS (status 1).
+# Usage: poll SECONDS COMMAND...
+poll() {
+    local deadline=$(($(date +%s%N) + $1 * 1000000000))
+    shift
+    until "$@" >/dev/null 2>&1; do
+        (($(date +%s%N) < deadline)) || return 1
+        sleep 0.1
+    done
+}
+
+# poll, failing with a message that names WHAT when SECONDS have passed.
+# Usage: wait_until SECONDS WHAT COMMAND...
+wait_until() {
+    local seconds=$1 what=$2
+    shift 2
+    poll "$seconds" "$@" || fail "waited $seconds s for $what"
+}
+
+# Repeats a command until it prints the expected text (a window draws asynchronously), for up to
+# EVENTUALLY_SECONDS (10); prints what the command last printed, for the caller to compare.
+# Usage: eventually EXPECTED COMMAND...
+eventually() {
+    local expected=$1 got="" deadline
+    shift
+    deadline=$(($(date +%s%N) + ${EVENTUALLY_SECONDS:-10} * 1000000000))
+    while :; do
+        got=$("$@" 2>/dev/null || true)
+        [ "$got" = "$expected" ] || (($(date +%s%N) >= deadline)) && break
+        sleep 0.1
+    done
+    echo "$got"
+}
+
+# Wine, 64-bit only, as Debian's wine64 installs it.
+readonly WINE=/usr/lib/wine/wine64 WINESERVER=/usr/lib/wine/wineserver
+
+# Makes a Wine prefix of our own in $work/wine and keeps its server up until cleanup, for
+# everything started with $WINE after it; needs make_scratch first, and start_xvfb first when
+# windows will be shown: every program of the prefix then has that one display, so Wine's desktop
+# process (explorer.exe, started once for the prefix) never outlives the X server it draws on.
+# The prefix is settled before anything runs in it: wineboot returns while the services it
+# started still set the prefix up (a second services.exe, the registry not yet on disk), and a
+# program started then races them; so that first server is ended and waited for, and a fresh
+# persistent one serves the run. No .NET or browser add-ons are offered and no menu entries are
+# written into the home folder.
+start_wine() {
+    command -v "$WINE" >/dev/null || fail "Wine is missing: apt-get install wine64"
+    export WINEPREFIX=$work/wine WINEDEBUG=-all
+    export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+    # Wine reads the programs' arguments in the locale's encoding.
+    export LC_ALL=C.UTF-8
+    mkdir -p "$WINEPREFIX"
+    wine_prefix=$WINEPREFIX
+    "$WINE" wineboot --init >"$work/wineboot.log" 2>&1 ||
+        fail "wineboot --init failed: $(cat "$work/wineboot.log")"
+    # Wine draws the windows' frames itself and does not wait for a window manager that is not
+    # there (2 s at each window's end otherwise); set once here, before any test runs.
+    "$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 ||
+        fail "could not set Wine's X11 driver to unmanaged windows"
+    "$WINESERVER" -k
+    "$WINESERVER" -w
+    "$WINESERVER" -p
+    # The first program of a server's life boots it: services.exe and the services it starts
+    # inherit that program's standard output and error and keep them open for as long as the
+    # server lives, so whoever reads a test program's output to its end (ctest, the listing of
+    # a GoogleTest program) would wait out its timeout. wineboot does that boot, into nowhere.
+    "$WINE" wineboot </dev/null >/dev/null 2>&1 || fail "Wine did not boot in $WINEPREFIX"
+}
+
+# Ends the prefix of start_wine: every program in it and its server (which writes the registry).
+end_wine() {
+    [ -n "$wine_prefix" ] || return 0
+    WINEPREFIX=$wine_prefix "$WINESERVER" -k 2>/dev/null || true
+    WINEPREFIX=$wine_prefix "$WINESERVER" -w 2>/dev/null || true
+    wine_prefix=""
 }
 
 # Prints the id of the first visible window named by the pattern once it is there; fails after
@@ -67,4 +148,12 @@ wait_window() {
     id=$(timeout "${2:-20}" xdotool search --sync --onlyvisible --name "$1" | head -n 1) || true
     [ -n "$id" ] || return 1
     echo "$id"
+}
+
+# Gives WINDOW the keyboard focus and waits until it has it: without a window manager nothing
+# activates a window.
+focus_window() {
+    xdotool windowfocus --sync "$1"
+    has_focus() { [ "$(xdotool getwindowfocus)" = "$1" ]; }
+    wait_until 10 "window $1 to have the focus" has_focus "$1"
 }

@@ -23,8 +23,7 @@ start_x
 /usr/bin/python3 "$(dirname "$0")/accessibility.py" "$work/listening" &
 reader=$!
 trap 'kill "$reader" 2>/dev/null || true; cleanup' EXIT
-for _ in $(seq 200); do [ -e "$work/listening" ] && break; sleep 0.05; done
-[ -e "$work/listening" ] || fail "the reader did not start listening"
+wait_until 10 "the reader to start listening" test -e "$work/listening"
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 start_app "$1"
 wait "$reader" || fail "the reader failed (see above)"

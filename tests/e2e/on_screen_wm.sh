@@ -8,15 +8,21 @@ command -v openbox >/dev/null || fail "openbox is missing: run tools/deps"
 command -v xev >/dev/null || fail "xev is missing: run tools/deps"
 start_x 800x800
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.05
-done
-xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "openbox did not start"
-# Every placement of a top-level window (the window manager's frames are the root's children).
-xev -root -event substructure >"$work/xev.log" 2>&1 &
-sleep 0.3
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+wait_until 10 "openbox to start ($(cat "$work/openbox.log"))" wm_running
+# Every placement of a top-level window (the window manager's frames are the root's children),
+# and the root's properties, so that a property set here shows when xev is listening.
+xev -root -event substructure -event property >"$work/xev.log" 2>&1 &
+xev_listens() {
+    xprop -root -f _FPSTATUS_PING 8s -set _FPSTATUS_PING ping
+    grep -q '_FPSTATUS_PING' "$work/xev.log"
+}
+wait_until 10 "xev to listen on the root window" xev_listens
 start_app "$1"
+# The frame is placed before the window is shown; a second placement would come after. Its
+# absence is watched for a second, with the window up.
+frame_placed() { grep -q '^ConfigureNotify' "$work/xev.log"; }
+wait_until 10 "a placement of the window's frame" frame_placed
 sleep 1
 frame=$(xwininfo -id "$window" -tree | awk '/Parent window id/ {print $4}')
 placements=$(grep -A1 '^ConfigureNotify' "$work/xev.log" | grep -E "window $frame, \(" |

@@ -25,7 +25,6 @@ ticked_lines() {
 field_text() {
     xdotool mousemove --window "$window" 20 30 click 1
     xdotool key Home shift+End ctrl+Insert
-    sleep 0.2
     xclip -o -selection clipboard
 }
 
