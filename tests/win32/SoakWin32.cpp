@@ -361,8 +361,9 @@ private:
     void RunScripted() {
         const auto expectField = [&](const std::u32string& expected) {
             if (form_->Core().Field().EditText() != expected)
-                Fail("the field holds \"" + Printable(win32::U32ToWide(form_->Core().Field().EditText())) +
-                     "\", not \"" + Printable(win32::U32ToWide(expected)) + "\"");
+                Fail("the field holds \"" +
+                     Printable(win32::U32ToWide(form_->Core().Field().EditText())) + "\", not \"" +
+                     Printable(win32::U32ToWide(expected)) + "\"");
         };
         const auto start = [&](const char* what, const std::u32string& text) {
             Describe(what);
