@@ -156,7 +156,12 @@ std::u32string ApplicationTitle(std::u32string_view programPath, TLower lower) {
     std::u32string name(slash == std::u32string_view::npos ? programPath
                                                            : programPath.substr(slash + 1));
     if (const std::size_t dot = name.find(U'.'); dot != std::u32string::npos) name.resize(dot);
-    if (name.size() > 1) name = name.substr(0, 1) + lower(name.substr(1));
+    if (name.size() > 1) {
+        // Appended rather than joined with +, past GCC 12's false -Wrestrict at -O3.
+        const std::u32string rest = lower(name.substr(1));
+        name.resize(1);
+        name.append(rest);
+    }
     return name;
 }
 
