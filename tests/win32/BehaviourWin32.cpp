@@ -18,20 +18,13 @@
 #include "BehaviourTable.h"
 #include "CheckListBox.h"
 #include "MaskEdit.h"
+#include "Pump.h"
 #include "UMain.h"
 #include "Win32Text.h"
 
 using namespace behaviour;
 
 namespace {
-
-void Pump() {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-}
 
 UINT VirtualKey(const std::string& name) {
     static const std::map<std::string, UINT> keys{{"Left", VK_LEFT},

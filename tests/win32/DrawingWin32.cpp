@@ -19,18 +19,11 @@
 #include <string>
 #include <vector>
 
+#include "Pump.h"
 #include "UMain.h"
 #include "Win32Text.h"
 
 namespace {
-
-void Pump() {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-}
 
 // Everything the window has queued, for a while: Wine paints some parts on later messages.
 void Settle(DWORD milliseconds = 200) {

@@ -38,6 +38,7 @@
 
 #include "CheckListBox.h"
 #include "MaskEdit.h"
+#include "Pump.h"
 #include "UMain.h"
 #include "Win32Text.h"
 
@@ -148,14 +149,6 @@ std::wstring ClassOf(HWND window) {
     wchar_t name[64]{};
     if (window) GetClassNameW(window, name, 64);
     return name;
-}
-
-void Pump() {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
 }
 
 // Until the queue has stayed empty for a moment: the system's input arrives asynchronously.
