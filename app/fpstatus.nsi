@@ -11,6 +11,23 @@ SetCompressor /SOLID lzma
   !error "VERSION, STAGE, ICON and OUTFILE must be defined"
 !endif
 
+; The uninstaller is made in a pass of its own and installed behind a front (uninstall.nsi) that
+; waits for it, so that "uninstall.exe /S" exits with the uninstaller's own status.
+!ifdef EXPORT_UNINSTALLER
+  !uninstfinalize 'cp "%1" "${EXPORT_UNINSTALLER}"'
+!else
+  ; The Uninstall section and its pages are only for that pass.
+  !pragma warning disable 6020
+  !define PASS '-V1 -INPUTCHARSET UTF8 -DVERSION="${VERSION}" -DICON="${ICON}"'
+  !tempfile UNINSTALLER
+  !system 'makensis ${PASS} -DSTAGE="${STAGE}" -DOUTFILE="${UNINSTALLER}.setup" \
+    -DEXPORT_UNINSTALLER="${UNINSTALLER}" "${__FILEDIR__}/fpstatus.nsi"' = 0
+  !delfile "${UNINSTALLER}.setup"
+  !tempfile UNINSTALL_FRONT
+  !system 'makensis ${PASS} -DUNINSTALLER="${UNINSTALLER}" -DOUTFILE="${UNINSTALL_FRONT}" \
+    "${__FILEDIR__}/uninstall.nsi"' = 0
+!endif
+
 !define CAPTION "Состояние регистратора"
 !define PUBLISHER "fpstatus maintainers"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\fpstatus"
@@ -98,7 +115,11 @@ Section
   File "${STAGE}/fpstatus-decode.exe"
   File "${STAGE}/LICENSE"
   File "${STAGE}/README.txt"
+!ifdef EXPORT_UNINSTALLER
   WriteUninstaller "$INSTDIR\uninstall.exe"
+!else
+  File "/oname=uninstall.exe" "${UNINSTALL_FRONT}"
+!endif
   CreateShortcut "${SHORTCUT}" "$INSTDIR\fpstatus.exe" "" "$INSTDIR\fpstatus.exe" 0
 
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "fpstatus (${CAPTION})"
@@ -116,10 +137,33 @@ SectionEnd
 
 Function un.onInit
   SetShellVarContext all
+  ${GetParameters} $0
+  ClearErrors
+  ${GetOptions} $0 "/finish" $1
+  ${IfNot} ${Errors}
+    Call un.Finish
+  ${EndIf}
 FunctionEnd
 
-; File by file: the folder goes only when nothing else is left in it, so an installation into
-; a folder that holds other files never takes them along.
+; The second start, by uninstall.exe once everything else is gone: as soon as uninstall.exe has
+; ended, it and then the folder go; this copy in the temp folder goes at the next restart, as
+; NSIS's own copy would.
+Function un.Finish
+  ${For} $0 1 600
+    Delete "$INSTDIR\uninstall.exe"
+    ${IfNot} ${FileExists} "$INSTDIR\uninstall.exe"
+      ${Break}
+    ${EndIf}
+    Sleep 100
+  ${Next}
+  RMDir "$INSTDIR"
+  Delete /REBOOTOK "$EXEPATH"
+  RMDir /REBOOTOK "$EXEDIR"
+  Quit
+FunctionEnd
+
+; File by file: the folder goes only when nothing else is left in it (un.Finish, with
+; uninstall.exe), so an installation into a folder that holds other files never takes them along.
 Section Uninstall
   Call un.NotRunning
   Delete "${SHORTCUT}"
@@ -127,7 +171,5 @@ Section Uninstall
   Delete "$INSTDIR\fpstatus-decode.exe"
   Delete "$INSTDIR\LICENSE"
   Delete "$INSTDIR\README.txt"
-  Delete "$INSTDIR\uninstall.exe"
-  RMDir "$INSTDIR"
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
 SectionEnd
