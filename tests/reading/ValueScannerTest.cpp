@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Fakes.h"
@@ -17,9 +19,19 @@ namespace {
 
 // A line and what the program must make of it: the value as the field shows it, or the
 // reason and the message that explain why there is none.
+// A case's line, shared by the copies GoogleTest makes of a case for each test of the table:
+// some lines are a megabyte, and copying them cost every start of this program a third of a
+// second under AddressSanitizer, where each test is a program start of its own.
+struct TLine {
+    std::shared_ptr<const std::string> text;
+    TLine(std::string line) : text(std::make_shared<const std::string>(std::move(line))) {}
+    TLine(const char* line) : TLine(std::string(line)) {}
+    operator std::string_view() const { return *text; }
+};
+
 struct TLineCase {
     std::string name;
-    std::string line;
+    TLine line;
     std::string value;  // empty when the line holds no value
     EReason reason = EReason::NoDigits;
     std::string message;
@@ -365,7 +377,7 @@ TEST(LineReadingInSequence, EachLineStandsAlone) {
     for (int round = 0; round < 2; ++round) {
         for (const TLineCase& c : LineCases()) {
             if (c.at != 0) continue;
-            log += c.line + "\n";
+            log.append(*c.line.text).append("\n");
             cases.push_back(c);
         }
     }
