@@ -19,6 +19,7 @@
 
 #include "CheckListBox.h"
 #include "MaskEdit.h"
+#include "Random.h"
 #include "UMain.h"
 
 // A seeded random walk of user events over the real window (offscreen): keys, mouse, wheel,
@@ -39,30 +40,6 @@ constexpr int kFieldLength = 17;
 // written), and each change reports each of the six bytes at most once.
 constexpr int kMaxChangesPerEvent = 2;
 constexpr int kLargestClip = 1 << 20;
-
-// splitmix64: the same numbers from the same seed with any compiler and standard library.
-class TRandom {
-public:
-    explicit TRandom(std::uint64_t seed) : state_(seed) {}
-    std::uint64_t Next() {
-        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15u);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
-        return z ^ (z >> 31);
-    }
-    int Below(int n) {
-        return n <= 0 ? 0 : static_cast<int>(Next() % static_cast<std::uint64_t>(n));
-    }
-    int Between(int low, int high) { return low + Below(high - low + 1); }
-    bool Percent(int percent) { return Below(100) < percent; }
-    template <class T, std::size_t N>
-    const T& Pick(const std::array<T, N>& items) {
-        return items[static_cast<std::size_t>(Below(static_cast<int>(N)))];
-    }
-
-private:
-    std::uint64_t state_;
-};
 
 bool IsControl(char32_t ch) {
     return ch < 0x20 || (ch >= 0x7F && ch <= 0x9F);

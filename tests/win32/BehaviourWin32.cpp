@@ -17,6 +17,7 @@
 
 #include "BehaviourTable.h"
 #include "CheckListBox.h"
+#include "Keys.h"
 #include "MaskEdit.h"
 #include "Pump.h"
 #include "UMain.h"
@@ -49,21 +50,7 @@ UINT VirtualKey(const std::string& name) {
 }
 
 bool IsExtended(UINT key, const std::string& name) {
-    switch (key) {
-        case VK_LEFT:
-        case VK_RIGHT:
-        case VK_UP:
-        case VK_DOWN:
-        case VK_HOME:
-        case VK_END:
-        case VK_PRIOR:
-        case VK_NEXT:
-        case VK_INSERT:
-        case VK_DELETE:
-            return true;
-        default:
-            return name == "KeypadEnter";
-    }
+    return IsExtendedKey(key) || name == "KeypadEnter";
 }
 
 // Holds the modifiers down in this thread's keyboard state for one key, as the system does

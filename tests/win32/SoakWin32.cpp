@@ -37,8 +37,10 @@
 #include <vector>
 
 #include "CheckListBox.h"
+#include "Keys.h"
 #include "MaskEdit.h"
 #include "Pump.h"
+#include "Random.h"
 #include "UMain.h"
 #include "Win32Text.h"
 
@@ -49,30 +51,6 @@ constexpr int kLargestClip = 1 << 20;
 constexpr UINT kTickMs = 15;
 // A box that is still up this long after the key or click that closes it did not close.
 constexpr int kCloseTicks = 200;
-
-// splitmix64: the same numbers from the same seed with any compiler and standard library.
-class TRandom {
-public:
-    explicit TRandom(std::uint64_t seed) : state_(seed) {}
-    std::uint64_t Next() {
-        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15u);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
-        return z ^ (z >> 31);
-    }
-    int Below(int n) {
-        return n <= 0 ? 0 : static_cast<int>(Next() % static_cast<std::uint64_t>(n));
-    }
-    int Between(int low, int high) { return low + Below(high - low + 1); }
-    bool Percent(int percent) { return Below(100) < percent; }
-    template <class T, std::size_t N>
-    const T& Pick(const std::array<T, N>& items) {
-        return items[static_cast<std::size_t>(Below(static_cast<int>(N)))];
-    }
-
-private:
-    std::uint64_t state_;
-};
 
 // One UTF-16 unit or pair of the kinds a user's clipboard or keyboard can bring; a lone
 // surrogate stays one unit.
@@ -175,23 +153,7 @@ INPUT KeyInput(WORD key, bool up) {
     input.type = INPUT_KEYBOARD;
     input.ki.wVk = key;
     input.ki.wScan = WORD(MapVirtualKeyW(key, MAPVK_VK_TO_VSC));
-    switch (key) {
-        case VK_LEFT:
-        case VK_RIGHT:
-        case VK_UP:
-        case VK_DOWN:
-        case VK_HOME:
-        case VK_END:
-        case VK_PRIOR:
-        case VK_NEXT:
-        case VK_INSERT:
-        case VK_DELETE:
-        case VK_APPS:
-            input.ki.dwFlags |= KEYEVENTF_EXTENDEDKEY;
-            break;
-        default:
-            break;
-    }
+    if (IsExtendedKey(key)) input.ki.dwFlags |= KEYEVENTF_EXTENDEDKEY;
     if (up) input.ki.dwFlags |= KEYEVENTF_KEYUP;
     return input;
 }
