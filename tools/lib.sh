@@ -11,6 +11,17 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # One build job per core: the machine's cores, without the extra jobs ninja adds by default.
 build_jobs() { nproc; }
 
+# The RelWithDebInfo compiler flags for cmake, as GCC's defaults, but without the debug
+# information when FPSTATUS_DEBUG_INFO=OFF (CI sets it): it is a quarter of GCC's compile time,
+# and nobody steps through CI's binaries (the packages are stripped either way).
+# Usage: cmake ... "${debug_info_flags[@]}"
+debug_info_flags=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g -DNDEBUG"
+    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g -DNDEBUG")
+if [ "${FPSTATUS_DEBUG_INFO:-ON}" = OFF ]; then
+    debug_info_flags=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG"
+        -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG")
+fi
+
 # Installs those of the given Debian packages that are missing, through sudo when not root.
 # apt's lists are refreshed first, since a fresh machine may have none; another apt at work
 # (an unattended upgrade, say) is waited for rather than failed on.
