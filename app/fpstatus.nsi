@@ -173,3 +173,9 @@ Section Uninstall
   Delete "$INSTDIR\README.txt"
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
 SectionEnd
+
+!ifndef EXPORT_UNINSTALLER
+  ; Both are in the installer now.
+  !delfile "${UNINSTALL_FRONT}"
+  !delfile "${UNINSTALLER}"
+!endif
