@@ -122,12 +122,8 @@ TReport::TReport(EFormat format, const TReportStyle& style, IOutput& out, IOutpu
     : format_(format), style_(style), out_(out), err_(err), text_(style.allLines) {}
 
 const std::string& TReport::JsonBlock(std::size_t byteIndex, std::uint8_t value) {
-    std::string& block = jsonBlocks_[byteIndex][value];
-    if (!jsonMade_[byteIndex][value]) {
-        block = MakeJsonBlock(byteIndex, value);
-        jsonMade_[byteIndex].set(value);
-    }
-    return block;
+    return jsonBlocks_.Get(byteIndex, value,
+                           [this](std::size_t b, std::uint8_t v) { return MakeJsonBlock(b, v); });
 }
 
 std::string TReport::MakeJsonBlock(std::size_t byteIndex, std::uint8_t value) const {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <bitset>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -104,12 +103,10 @@ private:
     std::string numberPrefix_;  // with --line-number: "журнал.log:"
     // The text form's lines of a value; it keeps each byte's lines made, as JsonBlock does.
     status::TReportText text_;
-    // A byte's JSON object for each of its 256 values, made when first needed: a value is
-    // printed a million times, and a byte takes few values in one log.
+    // A byte's JSON object for each of its 256 values.
     const std::string& JsonBlock(std::size_t byteIndex, std::uint8_t value);
     std::string MakeJsonBlock(std::size_t byteIndex, std::uint8_t value) const;
-    std::array<std::array<std::string, 256>, status::kByteCount> jsonBlocks_;
-    std::array<std::bitset<256>, status::kByteCount> jsonMade_;
+    status::TByteBlocks jsonBlocks_;
 };
 
 }  // namespace decode

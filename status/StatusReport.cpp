@@ -34,12 +34,8 @@ TReportBytes ReadReportBytes(std::u32string_view fieldText) {
 TReportText::TReportText(bool allLines) : allLines_(allLines) {}
 
 const std::string& TReportText::Block(std::size_t byteIndex, std::uint8_t value) {
-    std::string& block = blocks_[byteIndex][value];
-    if (!made_[byteIndex][value]) {
-        block = MakeBlock(byteIndex, value);
-        made_[byteIndex].set(value);
-    }
-    return block;
+    return blocks_.Get(byteIndex, value,
+                       [this](std::size_t b, std::uint8_t v) { return MakeBlock(b, v); });
 }
 
 std::string TReportText::MakeBlock(std::size_t byteIndex, std::uint8_t value) const {

@@ -39,6 +39,27 @@ using TReportBytes = std::array<TReportByte, kByteCount>;
 // it ("$" + its two characters), with the codec's message where that fails. Never throws.
 TReportBytes ReadReportBytes(std::u32string_view fieldText);
 
+// Text for each byte of a value and each of its 256 values, made when first needed and kept:
+// a value may be reported a million times, and a byte takes few values in one log.
+class TByteBlocks {
+public:
+    // The block of byte byteIndex (0-based) for `value`, made by make(byteIndex, value) the
+    // first time.
+    template <class TMake>
+    const std::string& Get(std::size_t byteIndex, std::uint8_t value, TMake&& make) {
+        std::string& block = blocks_[byteIndex][value];
+        if (!made_[byteIndex][value]) {
+            block = make(byteIndex, value);
+            made_[byteIndex].set(value);
+        }
+        return block;
+    }
+
+private:
+    std::array<std::array<std::string, 256>, kByteCount> blocks_;
+    std::array<std::bitset<256>, kByteCount> made_;
+};
+
 class TReportText {
 public:
     // allLines: every line of every byte, ticked or not; otherwise only the set lines.
@@ -61,8 +82,7 @@ private:
     std::string MakeBlock(std::size_t byteIndex, std::uint8_t value) const;
 
     bool allLines_;
-    std::array<std::array<std::string, 256>, kByteCount> blocks_;
-    std::array<std::bitset<256>, kByteCount> made_;
+    TByteBlocks blocks_;
 };
 
 }  // namespace status
