@@ -9,6 +9,7 @@
 #include <windowsx.h>
 
 #include "Accessible.h"
+#include "Created.h"
 #include "MaskEdit.h"
 #include "Win32Text.h"
 
@@ -25,10 +26,11 @@ void AnnounceState(HWND list, int line) {
 }  // namespace
 
 TCheckListBox::TCheckListBox(HWND parent) {
-    handle_ = CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTBOXW, L"",
-                              WS_CHILD | WS_VISIBLE | WS_TABSTOP | LBS_NOTIFY | LBS_OWNERDRAWFIXED |
-                                  LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT,
-                              0, 0, 0, 0, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+    handle_ =
+        win32::CreateWindowChecked(WS_EX_CLIENTEDGE, WC_LISTBOXW, L"",
+                                   WS_CHILD | WS_VISIBLE | WS_TABSTOP | LBS_NOTIFY |
+                                       LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT,
+                                   0, 0, 0, 0, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
     SetPropW(handle_, kSelfProperty, this);
     SetWindowSubclass(handle_, &TCheckListBox::Proc, kSubclassId,
                       reinterpret_cast<DWORD_PTR>(this));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Accessible.h"
+#include "Created.h"
 #include "Win32Text.h"
 
 namespace {
@@ -43,9 +44,10 @@ void DropTranslatedCharacter(HWND window) {
 }
 
 TMaskEdit::TMaskEdit(HWND parent) {
-    handle_ = CreateWindowExW(WS_EX_CLIENTEDGE, WC_EDITW, L"",
-                              WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, 0, 0,
-                              0, 0, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+    handle_ =
+        win32::CreateWindowChecked(WS_EX_CLIENTEDGE, WC_EDITW, L"",
+                                   WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, 0,
+                                   0, 0, 0, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
     // Longer texts than the template are never entered; the limit only keeps the control from
     // refusing a text the model shows (a pasted emoji takes two UTF-16 units).
     SendMessageW(handle_, EM_SETLIMITTEXT, 0, 0);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "CheckListBox.h"
+#include "Created.h"
 
 namespace panels {
 namespace {
@@ -201,18 +202,18 @@ void RegisterClasses() {
 
 HWND CreatePanel(HWND parent) {
     RegisterClasses();
-    return CreateWindowExW(WS_EX_CONTROLPARENT, kPanelClass, L"",
-                           WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0, 0, 0,
-                           parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+    return win32::CreateWindowChecked(WS_EX_CONTROLPARENT, kPanelClass, L"",
+                                      WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0,
+                                      0, 0, 0, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
 }
 
 HWND CreateGroupBox(HWND parent, const wchar_t* caption) {
     HWND panel = CreatePanel(parent);
     SetWindowTextW(panel, caption);
     // The frame is drawn by the platform's own group box, kept behind the panel's controls.
-    HWND frame = CreateWindowExW(0, L"BUTTON", caption,
-                                 WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_GROUPBOX, 0, 0, 0, 0,
-                                 panel, nullptr, GetModuleHandleW(nullptr), nullptr);
+    HWND frame = win32::CreateWindowChecked(
+        0, L"BUTTON", caption, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_GROUPBOX, 0, 0, 0, 0,
+        panel, nullptr, GetModuleHandleW(nullptr), nullptr);
     SetWindowSubclass(frame, &FrameProc, kFrameSubclassId, 0);
     SetPropW(panel, kFrameProperty, frame);
     return panel;
@@ -224,10 +225,10 @@ HWND GroupFrame(HWND groupBox) {
 
 HWND CreateScrollBox(HWND parent) {
     RegisterClasses();
-    HWND box =
-        CreateWindowExW(WS_EX_CLIENTEDGE | WS_EX_CONTROLPARENT, kScrollBoxClass, L"",
-                        WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0,
-                        0, 0, 0, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+    HWND box = win32::CreateWindowChecked(
+        WS_EX_CLIENTEDGE | WS_EX_CONTROLPARENT, kScrollBoxClass, L"",
+        WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0, 0, 0, parent,
+        nullptr, GetModuleHandleW(nullptr), nullptr);
     StateOf(box)->contents = CreatePanel(box);
     return box;
 }

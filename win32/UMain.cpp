@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "AccessibleNames.h"
 #include "CheckListBox.h"
+#include "Created.h"
 #include "FormFacts.h"
 #include "FormGeometry.h"
 #include "MaskEdit.h"
@@ -144,12 +146,19 @@ TMainForm::TMainForm(TMessageBoxFn messageBox)
 
     const formdesc::TControlFact& form = formdesc::kControls[kFormIndex];
     const POINT designed{formfacts::kDesignedLeft, formfacts::kDesignedTop};
-    handle_ =
-        CreateWindowExW(WS_EX_CONTROLPARENT, kFormClass, form.caption,
-                        WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, designed.x, designed.y, form.width,
-                        form.height, nullptr, nullptr, GetModuleHandleW(nullptr), this);
+    handle_ = win32::CreateWindowChecked(WS_EX_CONTROLPARENT, kFormClass, form.caption,
+                                         WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, designed.x,
+                                         designed.y, form.width, form.height, nullptr, nullptr,
+                                         GetModuleHandleW(nullptr), this);
     controls_[kFormIndex] = handle_;
-    CreateControls();
+    try {
+        CreateControls();
+    } catch (...) {
+        // No destructor runs for a form that was never made: its window goes here, with the
+        // controls made so far, while the members their procedures use still exist.
+        DestroyWindow(handle_);
+        throw;
+    }
 
     // The window is laid out for the pixels per inch of the monitor it opens on.
     const UINT dpi = GetDpiForWindow(handle_);
@@ -197,9 +206,9 @@ void TMainForm::CreateControls() {
                 control = field_->Handle();
                 break;
             case TKind::Button:
-                control = CreateWindowExW(0, WC_BUTTONW, fact.caption,
-                                          WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0,
-                                          0, 0, parent, nullptr, instance, nullptr);
+                control = win32::CreateWindowChecked(
+                    0, WC_BUTTONW, fact.caption, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
+                    0, 0, 0, 0, parent, nullptr, instance, nullptr);
                 break;
             case TKind::ScrollBox:
                 control = panels::CreateScrollBox(parent);
@@ -217,9 +226,9 @@ void TMainForm::CreateControls() {
                 break;
             }
             case TKind::Label:
-                control = CreateWindowExW(0, WC_STATICW, fact.caption,
-                                          WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0, 0, 0, 0,
-                                          parent, nullptr, instance, nullptr);
+                control = win32::CreateWindowChecked(
+                    0, WC_STATICW, fact.caption, WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0,
+                    0, 0, 0, parent, nullptr, instance, nullptr);
                 break;
             case TKind::Form:
                 break;
@@ -441,4 +450,33 @@ void TMainForm::Announce(std::u32string_view) {
 
 void TMainForm::Close() {
     SendMessageW(handle_, WM_CLOSE, 0, 0);
+}
+
+int RunMainForm(int how, TMainForm::TMessageBoxFn messageBox) {
+    MSG message{};
+    try {
+        TMainForm form;
+        MainForm = &form;
+        form.SetOnDestroyed([] { PostQuitMessage(0); });
+        form.Show(how);
+        while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        MainForm = nullptr;
+    } catch (const std::system_error& error) {
+        MainForm = nullptr;
+        // The system's code, when it gave one, for whoever looks into it.
+        std::wstring text = L"Не удалось открыть окно программы";
+        if (const int code = error.code().value())
+            text.append(L" (ошибка Windows ").append(std::to_wstring(code)).append(L")");
+        text += L'.';
+        const std::wstring caption = win32::ApplicationTitle(win32::ProgramPath());
+        if (messageBox)
+            messageBox(nullptr, text, caption);
+        else
+            MessageBoxW(nullptr, text.c_str(), caption.c_str(), MB_OK | MB_ICONERROR);
+        return 1;
+    }
+    return static_cast<int>(message.wParam);
 }

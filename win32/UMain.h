@@ -79,3 +79,8 @@ private:
 
 // The one instance, created by the program's entry.
 extern TMainForm* MainForm;
+
+// The program: the window, shown as `how`, until it is closed; returns the exit code. A window
+// that cannot be made is reported in a box (messageBox, else an error MessageBoxW) and ends the
+// program with 1.
+int RunMainForm(int how, TMainForm::TMessageBoxFn messageBox = {});

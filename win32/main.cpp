@@ -11,19 +11,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show) {
     // The pixels-per-inch awareness comes from the manifest (per monitor, v2).
     const INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
-    MSG message{};
-    {
-        TMainForm form;
-        MainForm = &form;
-        form.SetOnDestroyed([] { PostQuitMessage(0); });
-        form.Show(show);
-        while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-        MainForm = nullptr;
-    }
+    const int exitCode = RunMainForm(show);
     // COM is started by a screen reader's first question, if one asks (Accessible.h).
     accessible::EndCom();
-    return static_cast<int>(message.wParam);
+    return exitCode;
 }
