@@ -39,7 +39,6 @@ constexpr int kFieldLength = 17;
 // An event changes the field at most twice (a selection blanked, then a character or a paste
 // written), and each change reports each of the six bytes at most once.
 constexpr int kMaxChangesPerEvent = 2;
-constexpr int kLargestClip = 1 << 20;
 
 bool IsControl(char32_t ch) {
     return ch < 0x20 || (ch >= 0x7F && ch <= 0x9F);
@@ -65,70 +64,6 @@ QString Printable(const QString& text, int limit = 40) {
     }
     if (text.size() > limit) shown += QStringLiteral("... (%1 UTF-16 units)").arg(text.size());
     return shown;
-}
-
-// A character of the kinds a user's clipboard or keyboard can bring.
-char32_t RandomCharacter(TRandom& random) {
-    static constexpr std::array<char32_t, 6> kSeparators{U' ', U'-', U':', U'_', U'\t', U'\u00A0'};
-    switch (random.Below(10)) {
-        case 0:
-        case 1:
-        case 2:
-            return U"0123456789ABCDEFabcdef"[random.Below(22)];
-        case 3:
-            return random.Pick(kSeparators);
-        case 4:
-            return static_cast<char32_t>(random.Between(0x410, 0x44F));  // Cyrillic
-        case 5:
-            return static_cast<char32_t>(random.Between(0x20, 0x7E));
-        case 6:  // control characters, NUL included
-            return random.Percent(50) ? static_cast<char32_t>(random.Between(0, 0x1F))
-                                      : static_cast<char32_t>(random.Between(0x7F, 0x9F));
-        case 7:
-            return static_cast<char32_t>(random.Between(0xA0, 0xD7FF));
-        case 8:  // a lone surrogate, which a UTF-16 clipboard can hold
-            return static_cast<char32_t>(random.Between(0xD800, 0xDFFF));
-        default:
-            return static_cast<char32_t>(random.Between(0x10000, 0x10FFFF));
-    }
-}
-
-void Append(QString& text, char32_t ch) {
-    if (ch >= 0x10000) {
-        text += QChar(QChar::highSurrogate(ch));
-        text += QChar(QChar::lowSurrogate(ch));
-    } else {
-        text += QChar(static_cast<char16_t>(ch));  // a lone surrogate stays one
-    }
-}
-
-// Half of the texts are hex dumps as a user copies them (now and then with a stray
-// character), the other half any characters at all; lengths from empty to 1 MB.
-QString RandomText(TRandom& random) {
-    int length = 0;
-    const int kind = random.Below(1000);
-    if (kind < 100)
-        length = 0;
-    else if (kind < 500)
-        length = random.Between(1, 4);
-    else if (kind < 850)
-        length = random.Between(5, 20);
-    else if (kind < 990)
-        length = random.Between(21, 200);
-    else if (kind < 999)
-        length = random.Between(201, 20000);
-    else
-        length = kLargestClip;
-    const bool dump = length < kLargestClip && random.Percent(50);
-    QString text;
-    text.reserve(2 * length);
-    for (int i = 0; i < length; ++i) {
-        if (dump && !random.Percent(3))
-            Append(text, i % 3 == 2 ? U' ' : U"0123456789ABCDEFabcdef"[random.Below(22)]);
-        else
-            Append(text, RandomCharacter(random));
-    }
-    return text;
 }
 
 QString Expected(const std::u32string& byteText) {
@@ -425,7 +360,7 @@ private:
     }
 
     void Paste() {
-        const QString clip = RandomText(random_);
+        const QString clip = RandomText<QString>(random_);
         const bool shiftInsert = random_.Percent(50);
         QGuiApplication::clipboard()->setText(clip);
         Key(shiftInsert ? Qt::Key_Insert : Qt::Key_V,
@@ -534,7 +469,7 @@ private:
         static constexpr std::array<const char*, 5> kNames{"cut", "copy", "paste", "select all",
                                                            "nothing"};
         const bool withClip = menuChoice_ == 2 && random_.Percent(70);
-        const QString clip = withClip ? RandomText(random_) : QString();
+        const QString clip = withClip ? RandomText<QString>(random_) : QString();
         const QPoint pos(random_.Below(field_->width()), random_.Below(field_->height()));
         const bool byKey = random_.Percent(30);
         Describe(

@@ -47,65 +47,9 @@
 namespace {
 
 constexpr int kByteCount = 6;
-constexpr int kLargestClip = 1 << 20;
 constexpr UINT kTickMs = 15;
 // A box that is still up this long after the key or click that closes it did not close.
 constexpr int kCloseTicks = 200;
-
-// One UTF-16 unit or pair of the kinds a user's clipboard or keyboard can bring; a lone
-// surrogate stays one unit.
-std::wstring RandomCharacter(TRandom& random) {
-    switch (random.Below(10)) {
-        case 0:
-        case 1:
-        case 2:
-            return std::wstring(1, L"0123456789ABCDEFabcdef"[random.Below(22)]);
-        case 3:
-            return std::wstring(1, L" -:_\t\u00A0"[random.Below(6)]);
-        case 4:
-            return std::wstring(1, wchar_t(random.Between(0x410, 0x44F)));  // Cyrillic
-        case 5:
-            return std::wstring(1, wchar_t(random.Between(0x20, 0x7E)));
-        case 6:  // control characters, NUL included
-            return std::wstring(1, wchar_t(random.Percent(50) ? random.Between(0, 0x1F)
-                                                              : random.Between(0x7F, 0x9F)));
-        case 7:
-            return std::wstring(1, wchar_t(random.Between(0xA0, 0xD7FF)));
-        case 8:
-            return std::wstring(1, wchar_t(random.Between(0xD800, 0xDFFF)));
-        default:
-            return win32::U32ToWide(std::u32string(1, char32_t(random.Between(0x10000, 0x10FFFF))));
-    }
-}
-
-// Half hex dumps as a user copies them (now and then with a stray character), half anything;
-// lengths from empty to 1 MB.
-std::wstring RandomText(TRandom& random) {
-    int length = 0;
-    const int kind = random.Below(1000);
-    if (kind < 100)
-        length = 0;
-    else if (kind < 500)
-        length = random.Between(1, 4);
-    else if (kind < 850)
-        length = random.Between(5, 20);
-    else if (kind < 985)
-        length = random.Between(21, 200);
-    else if (kind < 995)
-        length = random.Between(201, 20000);
-    else
-        length = kLargestClip;
-    const bool dump = length < kLargestClip && random.Percent(50);
-    std::wstring text;
-    text.reserve(std::size_t(length) * 2);
-    for (int i = 0; i < length; ++i) {
-        if (dump && !random.Percent(3))
-            text += i % 3 == 2 ? L' ' : L"0123456789ABCDEFabcdef"[random.Below(22)];
-        else
-            text += RandomCharacter(random);
-    }
-    return text;
-}
 
 std::string Printable(const std::wstring& text, std::size_t limit = 32) {
     std::string shown;
@@ -443,7 +387,8 @@ private:
             Describe(std::string("type '") + char(ch) + "'");
             PressKey(LOBYTE(scan), (HIBYTE(scan) & 1) ? unsigned(kShift) : 0u);
         } else if (kind < 27) {  // what an input method types: anything, NUL and lone halves too
-            std::wstring text = RandomCharacter(random_);
+            std::wstring text;
+            AppendUtf16(text, RandomCharacter(random_));
             if (random_.Percent(30))
                 text = std::wstring(1, random_.Percent(50) ? L'\0' : L'\xD800');
             Describe("input method types " + Printable(text));
@@ -459,7 +404,7 @@ private:
             Describe("Escape");
             PressKey(VK_ESCAPE);
         } else if (kind < 60) {  // junk pasted
-            const std::wstring clip = RandomText(random_);
+            const std::wstring clip = RandomText<std::wstring>(random_);
             SetClipboard(clip);
             ++pastes_;
             if (clip.size() >= kLargestClip) ++megabytePastes_;
