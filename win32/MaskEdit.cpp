@@ -108,6 +108,15 @@ LRESULT TMaskEdit::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             core_->FieldCharacter(ch);
             return 0;
         }
+        case WM_SYSKEYDOWN: {
+            // With Alt held, the field's own keys (arrows, Home, End, Insert) do what the core
+            // says, as in the Qt window. The message still goes on: the system keeps its Alt keys
+            // (Alt+F4, Alt+Space, Alt+Esc, a lone Alt), and the control does nothing with these.
+            const form::TShiftState shift = win32::ShiftState();
+            if (form::TFormCore::IsFieldCommandKey(static_cast<int>(wParam), shift))
+                core_->FieldKey(static_cast<int>(wParam), shift, 0);
+            return Default(message, wParam, lParam);
+        }
         case WM_KEYUP:
             return 0;
         case WM_LBUTTONDOWN:
