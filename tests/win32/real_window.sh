@@ -42,6 +42,15 @@ xdotool type --delay 40 0A0080000004
 expect "typed field" "0A 00 80 00 00 04" "$(eventually "0A 00 80 00 00 04" probe field)"
 expect "typed ticks" "0A 00 80 00 00 04" "$(eventually "0A 00 80 00 00 04" probe ticks)"
 
+# Alt with an arrow moves the caret as the arrow does, and the Alt let go leaves the keys with
+# the field (no menu takes the next one).
+xdotool key Home alt+Right alt+Right
+xdotool type 5
+expect "Alt+Right twice, then 5" "0A 50 80 00 00 04" "$(eventually "0A 50 80 00 00 04" probe field)"
+xdotool key alt+Left
+xdotool type 0
+expect "Alt+Left, then 0" "0A 00 80 00 00 04" "$(eventually "0A 00 80 00 00 04" probe field)"
+
 # A click on the check box of byte 1's first line.
 click $(answer boxpoint 1 0)
 expect "ticked field" "8A 00 80 00 00 04" "$(eventually "8A 00 80 00 00 04" probe field)"
