@@ -464,8 +464,7 @@ int RunMainForm(int how, TMainForm::TMessageBoxFn messageBox) {
             DispatchMessageW(&message);
         }
         MainForm = nullptr;
-    } catch (const std::system_error& error) {
-        MainForm = nullptr;
+    } catch (const std::system_error& error) {  // only the form's making throws it
         // The system's code, when it gave one, for whoever looks into it.
         std::wstring text = L"Не удалось открыть окно программы";
         if (const int code = error.code().value())
