@@ -279,15 +279,16 @@ void TMainForm::CreateControls() {
         list.SetAccessibleName(win32::Utf8ToWide(form::ListAccessibleName(n)));
         list.SetOnKey(takeKey);
         list.SetOnToggle([this, n](int line) { core_->LineToggled(n, line); });
+        list.SetOnPress([this, n, &list](int line, int x, form::TMouseButton button) {
+            core_->ListPress(n, line, x, list.CheckBoxSize(), button);
+        });
         list.SetMenu(menu, [this, n](std::size_t entry) {
             core_->ListCommand(n, form::kListMenu.at(entry).command, ClipboardText());
         });
         list.SetOnMouseUp([this, n](form::TMouseButton button, form::TShiftState shift, int x,
                                     int y) { core_->ListMouseUp(n, button, shift, x, y); });
         list.SetWheelTarget(scrollBox);
-        // A list that receives the focus is scrolled into view, however the focus came.
-        list.SetOnFocus(
-            [scrollBox, handle = list.Handle()] { panels::EnsureVisible(scrollBox, handle); });
+        list.SetOnFocus([this, n] { core_->ListFocused(n); });
     }
 }
 
@@ -449,8 +450,14 @@ void TMainForm::ShowCheck(int byteNumber, int line, bool checked) {
     ByteList(byteNumber).SetChecked(line, checked);
 }
 
-void TMainForm::ClearListSelection(int byteNumber) {
-    ByteList(byteNumber).ClearSelection();
+void TMainForm::ShowListSelection(int byteNumber, int current, bool selected) {
+    // A current line that is not selected is the list box's own caret: at its top line until a
+    // line is selected, and after the selection is cleared.
+    ByteList(byteNumber).ShowSelection(selected ? current : -1);
+}
+
+void TMainForm::ScrollListIntoView(int byteNumber) {
+    panels::EnsureVisible(Control(TControlId::ScrollBox1), ByteList(byteNumber).Handle());
 }
 
 void TMainForm::ShowMessage(const std::string& utf8) {

@@ -225,6 +225,9 @@ TMainForm::TMainForm(QWidget* parent, int screenDpi)
     for (int n = 1; n <= status::kByteCount; ++n) {
         TCheckListBox* list = ByteBox(n);
         list->setOnToggle([this, n](int line) { core_->LineToggled(n, line); });
+        list->setOnPress([this, n, list](int line, int x, Qt::MouseButton button) {
+            core_->ListPress(n, line, x, list->checkBoxWidth(), MouseButtonOf(button));
+        });
         QList<TCheckListBox::TMenuCommand> commands;
         for (const form::TListMenuEntry& entry : form::kListMenu)
             commands.append({FromUtf8(entry.text), [this, n, command = entry.command] {
@@ -316,9 +319,7 @@ void TMainForm::applyFonts(int screenDpi) {
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     const int byteNumber = ByteNumberOf(watched);
-    // A list that receives the focus is scrolled into view, however the focus came.
-    if (event->type() == QEvent::FocusIn && byteNumber > 0)
-        ui->ScrollBox1->ensureWidgetVisible(ByteBox(byteNumber), 0, 0);
+    if (event->type() == QEvent::FocusIn && byteNumber > 0) core_->ListFocused(byteNumber);
     if (event->type() == QEvent::KeyPress) {
         // Every control's keys go to the core before the control has them.
         const auto* key = static_cast<QKeyEvent*>(event);
@@ -358,9 +359,12 @@ void TMainForm::ShowCheck(int byteNumber, int line, bool checked) {
     ByteBox(byteNumber)->setChecked(line, checked);
 }
 
-void TMainForm::ClearListSelection(int byteNumber) {
-    // The selection and the current line both go.
-    ByteBox(byteNumber)->selectionModel()->clear();
+void TMainForm::ShowListSelection(int byteNumber, int current, bool selected) {
+    ByteBox(byteNumber)->setCurrentLine(current, selected);
+}
+
+void TMainForm::ScrollListIntoView(int byteNumber) {
+    ui->ScrollBox1->ensureWidgetVisible(ByteBox(byteNumber), 0, 0);
 }
 
 void TMainForm::ShowMessage(const std::string& utf8) {

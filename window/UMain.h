@@ -37,7 +37,8 @@ private:
     void ShowField(const TMaskText& field) override;
     void FieldChanged() override;
     void ShowCheck(int byteNumber, int line, bool checked) override;
-    void ClearListSelection(int byteNumber) override;
+    void ShowListSelection(int byteNumber, int current, bool selected) override;
+    void ScrollListIntoView(int byteNumber) override;
     void ShowMessage(const std::string& utf8) override;
     void SetClipboard(std::u32string_view text) override;
     std::u32string ClipboardText() const;
