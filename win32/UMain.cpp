@@ -10,6 +10,7 @@
 
 #include "AccessibleNames.h"
 #include "CheckListBox.h"
+#include "Accessible.h"
 #include "Created.h"
 #include "FormFacts.h"
 #include "FormGeometry.h"
@@ -105,6 +106,15 @@ POINT FramePosition(POINT designed, SIZE frame) {
     const RECT& area = monitor.rcWork;
     return {formgeometry::OnScreen(designed.x, frame.cx, area.left, area.right - area.left),
             formgeometry::OnScreen(designed.y, frame.cy, area.top, area.bottom - area.top)};
+}
+
+// The announcer answers a screen reader's question with the text last announced.
+LRESULT CALLBACK AnnouncerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                               DWORD_PTR data) {
+    if (message == WM_GETOBJECT && static_cast<LONG>(lParam) == static_cast<LONG>(OBJID_CLIENT))
+        return accessible::AlertClient(window, wParam, *reinterpret_cast<std::wstring*>(data));
+    if (message == WM_NCDESTROY) RemoveWindowSubclass(window, &AnnouncerProc, kSubclassId);
+    return DefSubclassProc(window, message, wParam, lParam);
 }
 
 // The close button passes Tab, Escape and Enter to the window first.
@@ -258,6 +268,11 @@ void TMainForm::CreateControls() {
     const auto& takeKey = takeKey_;
     SetWindowSubclass(Control(TControlId::Button1), &ButtonProc, kSubclassId,
                       reinterpret_cast<DWORD_PTR>(&takeKey_));
+    // Nothing to see: a screen reader reads it when it is announced.
+    announcer_ = win32::CreateWindowChecked(0, WC_STATICW, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0,
+                                            handle_, nullptr, GetModuleHandleW(nullptr), nullptr);
+    SetWindowSubclass(announcer_, &AnnouncerProc, kSubclassId,
+                      reinterpret_cast<DWORD_PTR>(&announced_));
 
     core_ = std::make_unique<form::TFormCore>(*this, U32(formdesc::kEditMask),
                                               U32(formdesc::kInitialText));
@@ -479,9 +494,12 @@ std::u32string TMainForm::ClipboardText() const {
     return win32::WideToU32(win32::ClipboardText(handle_));
 }
 
-void TMainForm::Announce(std::u32string_view) {
-    // The field's value is the text announced: a screen reader reads the field's new value.
+void TMainForm::Announce(std::u32string_view text) {
+    // The field's value changed from outside it: its own event for whoever follows it, and the
+    // text as an alert, which screen readers speak wherever the focus is.
     NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, field_->Handle(), OBJID_CLIENT, CHILDID_SELF);
+    announced_ = win32::U32ToWide(text);
+    if (announcer_) NotifyWinEvent(EVENT_SYSTEM_ALERT, announcer_, OBJID_CLIENT, CHILDID_SELF);
 }
 
 void TMainForm::Close() {

@@ -74,6 +74,8 @@ private:
     std::function<void()> onDestroyed_;
     std::wstring title_;
     HWND lastFocus_ = nullptr;
+    HWND announcer_ = nullptr;  // an alert for screen readers, never seen
+    std::wstring announced_;
     HFONT windowFont_ = nullptr;
     HFONT fieldFont_ = nullptr;
     formscaling::TGeometryScale scale_;
