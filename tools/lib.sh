@@ -8,8 +8,11 @@ readonly CAPTION='Состояние регистратора'
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# One build job per core: the machine's cores, without the extra jobs ninja adds by default.
-build_jobs() { nproc; }
+# One build job per core: the machine's cores, without the extra jobs ninja adds by default;
+# FPSTATUS_JOBS sets another number (a machine shared with other builds).
+build_jobs() {
+    if [[ ${FPSTATUS_JOBS:-} =~ ^[1-9][0-9]{0,3}$ ]]; then echo "$FPSTATUS_JOBS"; else nproc; fi
+}
 
 # The RelWithDebInfo compiler flags for cmake, as GCC's defaults, but without the debug
 # information when FPSTATUS_DEBUG_INFO=OFF (CI sets it): it is a quarter of GCC's compile time,
