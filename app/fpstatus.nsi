@@ -113,17 +113,17 @@ Function ${UN}ReadPath
   StrCpy $R0 ""
   StrCpy $R1 2
   System::Call 'advapi32::RegGetValueW(p 0x80000002, w "${ENVIRONMENT_KEY}", w "Path", \
-    i 0x1000ffff, *i 0 .R1, p 0, *i 0 .R2) i .R3'
+    i 0x1000ffff, *i0R1, p 0, *i0R2) i.R3'
   ClearErrors
   ${If} $R3 = 2 ; ERROR_FILE_NOT_FOUND: no PATH yet
     StrCpy $R1 2
     Return
   ${EndIf}
   ${If} $R3 <> 0
-  ${OrIf} $R2 > ${NSIS_MAX_STRLEN} ; bytes, so characters and more
     SetErrors
     Return
   ${EndIf}
+  ; Bytes, with the closing null.
   IntOp $R2 $R2 / 2
   ${If} $R2 > ${NSIS_MAX_STRLEN}
     SetErrors
@@ -134,6 +134,7 @@ Function ${UN}ReadPath
     SetErrors
     Return
   ${EndIf}
+  ClearErrors
   ReadRegStr $R0 HKLM "${ENVIRONMENT_KEY}" "Path"
 FunctionEnd
 
@@ -247,6 +248,7 @@ Function AddPathEntry
   StrLen $6 $R0
   StrLen $7 $R4
   IntOp $6 $6 + $7
+  IntOp $6 $6 + 1 ; the separator
   ClearErrors
   ${If} $6 >= ${NSIS_MAX_STRLEN}
     SetErrors
