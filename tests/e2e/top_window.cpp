@@ -159,7 +159,8 @@ int Icons(const std::wstring& file) {
 }
 
 // The system PATH, where a new console's environment comes from.
-constexpr const wchar_t* kEnvironment = L"SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Environment";
+constexpr const wchar_t* kEnvironment =
+    L"SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Environment";
 
 int ShowPath() {
     DWORD type = 0;
@@ -177,7 +178,9 @@ int ShowPath() {
         Print(L"unreadable");
         return 1;
     }
-    const wchar_t* name = type == REG_EXPAND_SZ ? L"REG_EXPAND_SZ" : type == REG_SZ ? L"REG_SZ" : L"other";
+    const wchar_t* name = type == REG_EXPAND_SZ ? L"REG_EXPAND_SZ"
+                          : type == REG_SZ      ? L"REG_SZ"
+                                                : L"other";
     Print(std::wstring(name) + L" " + text.data());
     return 0;
 }
@@ -222,7 +225,8 @@ int wmain(int argc, wchar_t** argv) {
     if (command == L"setpath" && argc == 4) {
         return SetPath(argv[2], argv[3]);
     }
-    Print(L"usage: top_window window|close EXE MS | shortcut LNK | icons FILE | path | "
-          L"setpath TYPE VALUE");
+    Print(
+        L"usage: top_window window|close EXE MS | shortcut LNK | icons FILE | path | "
+        L"setpath TYPE VALUE");
     return 2;
 }
