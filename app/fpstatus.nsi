@@ -243,8 +243,21 @@ Function TrimFolder
 FunctionEnd
 
 ; Appends $R4 to $R0; a PATH that ends in a separator keeps one at its end. The error flag when
-; the result would not fit in NSIS's strings.
+; the result would not fit in NSIS's strings, or when the folder's name holds a character that
+; PATH would read otherwise: ";" would split it into two entries, one of them a folder nobody
+; chose, '"' would quote, and "%" in an expandable PATH would name a variable.
 Function AddPathEntry
+  ClearErrors
+  StrLen $6 $R4
+  ${For} $7 0 $6
+    StrCpy $8 $R4 1 $7
+    ${If} $8 == ";"
+    ${OrIf} $8 == '"'
+    ${OrIf} $8 == "%"
+      SetErrors
+      Return
+    ${EndIf}
+  ${Next}
   StrLen $6 $R0
   StrLen $7 $R4
   IntOp $6 $6 + $7
@@ -331,9 +344,9 @@ Section "-PathEntry"
     ${If} $R5 = 0
       Call AddPathEntry
       ${If} ${Errors}
-        MessageBox MB_ICONEXCLAMATION "Системная переменная PATH стала бы длиннее \
-          ${NSIS_MAX_STRLEN} знаков, и установщик её не меняет. Папку $INSTDIR можно добавить \
-          в PATH вручную (см. README.txt)." /SD IDOK
+        MessageBox MB_ICONEXCLAMATION "Папку $INSTDIR установщик в PATH не добавляет: PATH \
+          стал бы длиннее ${NSIS_MAX_STRLEN} знаков, или в имени папки есть знак ; $\" или %. \
+          Её можно добавить в PATH вручную (см. README.txt)." /SD IDOK
       ${Else}
         StrCpy $R6 $INSTDIR
       ${EndIf}
