@@ -23,10 +23,15 @@ start_app "$1"
 # absence is watched for a second, with the window up.
 frame_placed() { grep -q '^ConfigureNotify' "$work/xev.log"; }
 wait_until 10 "a placement of the window's frame" frame_placed
-sleep 1
 frame=$(xwininfo -id "$window" -tree | awk '/Parent window id/ {print $4}')
-placements=$(grep -A1 '^ConfigureNotify' "$work/xev.log" | grep -E "window $frame, \(" |
-    grep -v 'width 1, height 1' | sed -E 's/.*\((-?[0-9]+),(-?[0-9]+)\), width ([0-9]+), height ([0-9]+).*/\1 \2 \3 \4/')
+frame_placements() {
+    grep -A1 '^ConfigureNotify' "$work/xev.log" | grep -E "window $frame, \(" |
+        grep -v 'width 1, height 1' || true
+}
+placed_again() { [ "$(frame_placements | wc -l)" -gt 1 ]; }
+never_within 1 "a second placement of the frame $frame" placed_again
+placements=$(frame_placements |
+    sed -E 's/.*\((-?[0-9]+),(-?[0-9]+)\), width ([0-9]+), height ([0-9]+).*/\1 \2 \3 \4/')
 [ -n "$placements" ] || fail "no placement of the frame $frame seen: $(cat "$work/xev.log")"
 [ "$(wc -l <<<"$placements")" = 1 ] || fail "the frame was placed more than once: $placements"
 read -r x y w h <<<"$placements"
