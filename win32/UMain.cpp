@@ -8,9 +8,9 @@
 #include <system_error>
 #include <vector>
 
+#include "Accessible.h"
 #include "AccessibleNames.h"
 #include "CheckListBox.h"
-#include "Accessible.h"
 #include "Created.h"
 #include "FormFacts.h"
 #include "FormGeometry.h"
