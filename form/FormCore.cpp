@@ -1,6 +1,7 @@
 #include "FormCore.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 #include "FormFacts.h"
@@ -322,6 +323,22 @@ void TFormCore::FieldDrag(std::size_t boundary) {
     if (WaitingForMessage()) return;
     field_.model.DragTo(boundary);
     ShowField();
+}
+
+void TFormCore::FieldPress(std::span<const int> boundaries, int x) {
+    std::size_t cell = 0;
+    while (cell + 1 < boundaries.size() && x >= boundaries[cell + 1]) ++cell;
+    // The character that holds the unit: either half of a pair of UTF-16 units is its one.
+    const TMaskText& model = field_.model;
+    const std::size_t units = model.ToUtf16(model.EditText().size());
+    FieldClick(cell < units ? model.ToCharacters(cell + 1) - 1 : model.ToCharacters(cell));
+}
+
+void TFormCore::FieldDragTo(std::span<const int> boundaries, int x) {
+    std::size_t nearest = 0;
+    for (std::size_t i = 1; i < boundaries.size(); ++i)
+        if (std::abs(boundaries[i] - x) < std::abs(boundaries[nearest] - x)) nearest = i;
+    FieldDrag(field_.model.ToCharacters(nearest));
 }
 
 void TFormCore::FieldSelect(std::size_t start, std::size_t end) {

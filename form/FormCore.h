@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -164,6 +165,12 @@ public:
     void FieldCharacter(char32_t character);
     void FieldClick(std::size_t pos);
     void FieldDrag(std::size_t boundary);
+    // The pointer in the field, on the x of each boundary between the shown text's units as
+    // the shell lays them out, left to right (in the shell's own units, UTF-16 for the
+    // platforms here: one more boundary than units). A press puts the caret on the unit under
+    // the pointer, behind the text at its end; a drag goes to the nearest boundary.
+    void FieldPress(std::span<const int> boundaries, int x);
+    void FieldDragTo(std::span<const int> boundaries, int x);
     // Selects [start, end) as a press on start dragged to end does; the caret on start for
     // an empty range.
     void FieldSelect(std::size_t start, std::size_t end);

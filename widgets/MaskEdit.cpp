@@ -4,6 +4,8 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <algorithm>
 
 #include "AccessibleMaskEdit.h"
@@ -81,7 +83,7 @@ void TMaskEdit::inputMethodEvent(QInputMethodEvent* event) {
 void TMaskEdit::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && handler_) {
         dragging_ = true;
-        handler_->Clicked(characterAt(event->position().toPoint()));
+        handler_->Pressed(boundaries(), event->position().toPoint().x());
     }
     event->accept();
 }
@@ -92,7 +94,7 @@ void TMaskEdit::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void TMaskEdit::mouseMoveEvent(QMouseEvent* event) {
     if (dragging_ && (event->buttons() & Qt::LeftButton) && handler_)
-        handler_->Dragged(boundaryAt(event->position().toPoint()));
+        handler_->Dragged(boundaries(), event->position().toPoint().x());
     event->accept();
 }
 
@@ -146,15 +148,22 @@ void TMaskEdit::showModel() {
     reportedCaret_ = caret;
 }
 
-std::size_t TMaskEdit::characterAt(QPoint pos) {
-    // The boundary nearest to a point half a cell to the left is the start of the cell
-    // under the pointer.
-    const int halfCell = fontMetrics().horizontalAdvance(QLatin1Char('0')) / 2;
-    return toCharacters(cursorPositionAt(pos - QPoint(halfCell, 0)));
-}
-
-std::size_t TMaskEdit::boundaryAt(QPoint pos) {
-    return toCharacters(cursorPositionAt(pos));
+std::vector<int> TMaskEdit::boundaries() const {
+    // As QLineEdit lays the text out: inside the style's contents and the text margins, a
+    // margin of 2 pixels, and no scrolling, since the text is never wider than the field.
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const QRect contents =
+        style()->subElementRect(QStyle::SE_LineEditContents, &option, this) - textMargins();
+    constexpr int kHorizontalMargin = 2;
+    const int left = contents.left() + kHorizontalMargin;
+    const QString text = QLineEdit::text();
+    const QFontMetrics metrics = fontMetrics();
+    std::vector<int> x;
+    x.reserve(static_cast<std::size_t>(text.size()) + 1);
+    for (qsizetype i = 0; i <= text.size(); ++i)
+        x.push_back(left + metrics.horizontalAdvance(text.left(i)));
+    return x;
 }
 
 std::size_t TMaskEdit::toCharacters(int utf16) const {

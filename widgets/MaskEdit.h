@@ -3,7 +3,9 @@
 #include <QLineEdit>
 #include <cstddef>
 #include <functional>
+#include <span>
 #include <string_view>
+#include <vector>
 
 #include "MaskText.h"
 
@@ -16,8 +18,10 @@ public:
     virtual const TMaskText& MaskModel() const = 0;
     // A character that comes without a key (an input method).
     virtual void CharacterTyped(char32_t character) = 0;
-    virtual void Clicked(std::size_t character) = 0;
-    virtual void Dragged(std::size_t boundary) = 0;
+    // A press and a drag of the left button at x, with the x of every boundary between the
+    // text's UTF-16 units as the field lays them out.
+    virtual void Pressed(std::span<const int> boundaries, int x) = 0;
+    virtual void Dragged(std::span<const int> boundaries, int x) = 0;
     // Selects [start, end) as a press on start dragged to end does; the caret on start when
     // the range is empty.
     virtual void SelectRange(std::size_t start, std::size_t end) = 0;
@@ -114,8 +118,8 @@ private:
     using QLineEdit::undo;
     void takeOutsideChange();
 
-    std::size_t characterAt(QPoint pos);  // the character under the pointer
-    std::size_t boundaryAt(QPoint pos);   // the character boundary nearest the pointer
+    // Where each UTF-16 unit of the text starts, and where the last one ends.
+    std::vector<int> boundaries() const;
     // Positions of text() as the model's characters, and back.
     std::size_t toCharacters(int utf16) const;
     int toUtf16(std::size_t characters) const;

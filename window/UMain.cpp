@@ -150,8 +150,12 @@ struct TMainForm::TFieldHandler final : IMaskEditHandler {
     explicit TFieldHandler(form::TFormCore& core) : core(core) {}
     const TMaskText& MaskModel() const override { return core.Field(); }
     void CharacterTyped(char32_t character) override { core.FieldCharacter(character); }
-    void Clicked(std::size_t character) override { core.FieldClick(character); }
-    void Dragged(std::size_t boundary) override { core.FieldDrag(boundary); }
+    void Pressed(std::span<const int> boundaries, int x) override {
+        core.FieldPress(boundaries, x);
+    }
+    void Dragged(std::span<const int> boundaries, int x) override {
+        core.FieldDragTo(boundaries, x);
+    }
     void SelectRange(std::size_t start, std::size_t end) override { core.FieldSelect(start, end); }
     void SelectAll() override { core.FieldSelectAll(); }
     void PasteText(std::u32string_view text) override { core.FieldPasteText(text); }

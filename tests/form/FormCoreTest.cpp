@@ -313,6 +313,37 @@ TEST(FormCore, TheFieldsMenu) {
     EXPECT_EQ(f.view.clipboard, "__ 34 56 78 9A BC");
 }
 
+// The pointer in the field, on the boundaries a shell lays the text out with (here in a face
+// without a fixed pitch, and with a pasted emoji of two UTF-16 units in the first cell).
+TEST(FormCore, ThePointerInTheField) {
+    TCore f;
+    f.core.FieldPasteText(U"😀");
+    f.view.messages.clear();
+    // "😀0 00 00 00 00 00": 18 UTF-16 units, 19 boundaries; the emoji is 16 pixels wide.
+    std::vector<int> x{2, 10, 18};
+    for (int unit = 3; unit <= 18; ++unit) x.push_back(18 + 7 * (unit - 2));
+    struct TCase {
+        int x;
+        const char* press;
+        const char* drag;
+    };
+    const TCase cases[]{
+        {0, "[😀]0 00 00 00 00 00", "[😀]0 00 00 00 00 00"},
+        {17, "[😀]0 00 00 00 00 00", "[😀]0 00 00 00 00 00"},
+        {19, "😀[0] 00 00 00 00 00", "[😀]0 00 00 00 00 00"},
+        {22, "😀[0] 00 00 00 00 00", "[😀0] 00 00 00 00 00"},
+        {26, "😀0[ ]00 00 00 00 00", "[😀0] 00 00 00 00 00"},
+        {500, "😀0 00 00 00 00 00|", "[😀0 00 00 00 00 00]"},
+    };
+    for (const TCase& c : cases) {
+        f.core.FieldPress(x, c.x);
+        EXPECT_EQ(f.view.shown, c.press) << c.x;
+        f.core.FieldPress(x, 0);
+        f.core.FieldDragTo(x, c.x);
+        EXPECT_EQ(f.view.shown, c.drag) << c.x;
+    }
+}
+
 TEST(FormCore, EscapeClosesUnlessTheFieldHoldsTheUsersEdits) {
     TCore f(U"11 11 11 11 11 11");
     EXPECT_TRUE(f.core.FormTakesKey(form::TFocus::Field, form::kVkEscape, 0));
