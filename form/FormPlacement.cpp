@@ -35,8 +35,8 @@ TSize MinimumClientSize(const TDesignedForm& form, formscaling::TGeometryScale s
     return {width, height};
 }
 
-TRect OpeningFrame(TPoint designedPlace, TSize designedClient, TSize minimumClient,
-                   TMargins frame, TRect workArea) {
+TRect OpeningFrame(TPoint designedPlace, TSize designedClient, TSize minimumClient, TMargins frame,
+                   TRect workArea) {
     const int aroundX = frame.left + frame.right;
     const int aroundY = frame.top + frame.bottom;
     const TSpan x = OpeningSpan(designedPlace.x, designedClient.width + aroundX,

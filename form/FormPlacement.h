@@ -61,13 +61,14 @@ TSize MinimumClientSize(const TDesignedForm& form, formscaling::TGeometryScale s
 // the minimum client size; at its designed place where it fits there, otherwise moved just
 // enough to be wholly in the area (its left or top edge on the area's when even the minimum
 // is larger than the area).
-TRect OpeningFrame(TPoint designedPlace, TSize designedClient, TSize minimumClient,
-                   TMargins frame, TRect workArea);
+TRect OpeningFrame(TPoint designedPlace, TSize designedClient, TSize minimumClient, TMargins frame,
+                   TRect workArea);
 
 // The client area inside a frame.
 constexpr TRect ClientOf(TRect frame, TMargins margins) {
     return {frame.left + margins.left, frame.top + margins.top,
-            frame.width - margins.left - margins.right, frame.height - margins.top - margins.bottom};
+            frame.width - margins.left - margins.right,
+            frame.height - margins.top - margins.bottom};
 }
 
 }  // namespace formgeometry

@@ -94,12 +94,16 @@ INSTANTIATE_TEST_SUITE_P(
         // A taskbar takes the bottom 40 pixels, or the left 60: the frame stays off it.
         TOpeningCase{
             "TaskbarBelow1024x768", kAt144, kFrame144, {0, 0, 1024, 728}, {198, 34, 826, 694}},
-        TOpeningCase{"TaskbarLeft800x600", kAt96, kFrame96, {60, 0, 740, 600}, {248, 134, 552, 466}},
-        TOpeningCase{"TaskbarBelow800x600At144", kAt144, kFrame144, {0, 0, 800, 560},
-                     {0, 0, 800, 560}},
-        // A monitor left of the main one, a work area that does not start at the origin.
         TOpeningCase{
-            "MonitorLeftOfTheOrigin", kAt96, kFrame96, {-1280, 0, 1280, 1024}, {-552, 205, 552, 466}},
+            "TaskbarLeft800x600", kAt96, kFrame96, {60, 0, 740, 600}, {248, 134, 552, 466}},
+        TOpeningCase{
+            "TaskbarBelow800x600At144", kAt144, kFrame144, {0, 0, 800, 560}, {0, 0, 800, 560}},
+        // A monitor left of the main one, a work area that does not start at the origin.
+        TOpeningCase{"MonitorLeftOfTheOrigin",
+                     kAt96,
+                     kFrame96,
+                     {-1280, 0, 1280, 1024},
+                     {-552, 205, 552, 466}},
         // Even the minimum does not fit (404 x 255 at 144 dpi): the window keeps its minimum,
         // its caption on the area.
         TOpeningCase{
@@ -152,15 +156,16 @@ TEST_P(TMinimumClientSize, KeepsTheButtonClearOfTheFieldAndAWholeListInView) {
     EXPECT_LT(minimum.height, designed.height);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Scales, TMinimumClientSize,
-    testing::Values(TMinimumCase{"At96", kAt96, 4, {269, 171}},
-                    TMinimumCase{"At144", kAt144, 4, {404, 255}},
-                    TMinimumCase{"At192", kAt192, 4, {538, 338}},
-                    // Borders drawn thicker at a higher scale.
-                    TMinimumCase{"At192ThickBorders", kAt192, 8, {538, 342}},
-                    TMinimumCase{"Line20", kLine20, 4, {414, 261}},
-                    TMinimumCase{"Line26", kLine26, 4, {538, 338}}),
-    [](const testing::TestParamInfo<TMinimumCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Scales, TMinimumClientSize,
+                         testing::Values(TMinimumCase{"At96", kAt96, 4, {269, 171}},
+                                         TMinimumCase{"At144", kAt144, 4, {404, 255}},
+                                         TMinimumCase{"At192", kAt192, 4, {538, 338}},
+                                         // Borders drawn thicker at a higher scale.
+                                         TMinimumCase{"At192ThickBorders", kAt192, 8, {538, 342}},
+                                         TMinimumCase{"Line20", kLine20, 4, {414, 261}},
+                                         TMinimumCase{"Line26", kLine26, 4, {538, 338}}),
+                         [](const testing::TestParamInfo<TMinimumCase>& info) {
+                             return info.param.name;
+                         });
 
 }  // namespace
