@@ -15,6 +15,14 @@ namespace placement {
 
 namespace {
 
+// The available area of the screen at the designed place, or of the window's own screen when
+// no screen is there.
+QRect Available(const QWidget& window, QPoint designed) {
+    const QScreen* screen = QGuiApplication::screenAt(designed);
+    if (!screen) screen = window.screen();
+    return screen->availableGeometry();
+}
+
 QMargins FrameMargins(const QWidget& window) {
     const QRect frame = window.frameGeometry();
     const QRect client = window.geometry();
@@ -50,7 +58,10 @@ public:
             case QEvent::Move:
             case QEvent::Resize:
                 if (shown_ && FrameMargins(window_) != placedWith_) {
-                    place(FrameMargins(window_));
+                    // A frame no larger than the one placed with (the same, rounded to Qt's
+                    // scaled pixels) still fits: the window is not moved a second time.
+                    if (!Available(window_, designed_).contains(window_.frameGeometry()))
+                        place(FrameMargins(window_));
                     deleteLater();  // the frame is the window manager's from now on
                 }
                 break;
@@ -103,10 +114,8 @@ QRect OpeningGeometry(QPoint designed, QSize client, QSize minimum, QMargins fra
 }
 
 QRect OpeningGeometry(const QWidget& window, QPoint designed, QSize client, QMargins frame) {
-    const QScreen* screen = QGuiApplication::screenAt(designed);
-    if (!screen) screen = window.screen();
     return OpeningGeometry(designed, client, window.minimumSize(), frame,
-                           screen->availableGeometry());
+                           Available(window, designed));
 }
 
 void KeepOnScreen(QWidget& window, QPoint designed) {
