@@ -1,7 +1,8 @@
 // The window's controls bare, for fpstatus.exe's start-up (tools/bench-windows): the platform's
 // plain edit, button, group boxes, label and six list boxes of the 48 lines in a scrolling
 // panel, in the form's places and sizes, in the system's GUI font, and nothing of fpstatus (no
-// font checks, no owner drawing, no form core). What fpstatus.exe costs beyond this is its own.
+// font checks, no owner drawing, no form core) but its manifest (the themed Common Controls).
+// What fpstatus.exe costs beyond this is its own.
 #include <windows.h>
 
 #include <string>
@@ -20,9 +21,9 @@ std::wstring Wide(std::string_view utf8) {
 
 HWND Child(const wchar_t* kind, const std::wstring& text, DWORD style, HWND parent, int x, int y,
            int width, int height, DWORD exStyle = 0) {
-    HWND control = CreateWindowExW(exStyle, kind, text.c_str(), WS_CHILD | WS_VISIBLE | style, x,
-                                   y, width, height, parent, nullptr, GetModuleHandleW(nullptr),
-                                   nullptr);
+    HWND control =
+        CreateWindowExW(exStyle, kind, text.c_str(), WS_CHILD | WS_VISIBLE | style, x, y, width,
+                        height, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
     SendMessageW(control, WM_SETFONT, WPARAM(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
     return control;
 }
@@ -52,8 +53,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
     windowClass.lpszClassName = L"TBarePanel";
     RegisterClassExW(&windowClass);
 
-    HWND window = CreateWindowExW(0, L"TBare", L"bare", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                                  338, 205, 544, 461, nullptr, nullptr, instance, nullptr);
+    HWND window = CreateWindowExW(0, L"TBare", L"bare", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 338,
+                                  205, 544, 461, nullptr, nullptr, instance, nullptr);
     Child(L"BUTTON", Wide("Байты статуса"), BS_GROUPBOX, window, 4, 4, 177, 45);
     Child(L"EDIT", L"00 00 00 00 00 00", WS_TABSTOP, window, 12, 20, 161, 21, WS_EX_CLIENTEDGE);
     Child(L"BUTTON", Wide("Закрыть"), WS_TABSTOP | BS_PUSHBUTTON, window, 452, 12, 75, 25);
