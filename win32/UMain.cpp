@@ -14,6 +14,7 @@
 #include "Created.h"
 #include "FormFacts.h"
 #include "FormGeometry.h"
+#include "FormPlacement.h"
 #include "MaskEdit.h"
 #include "ModalInput.h"
 #include "Panels.h"
@@ -97,15 +98,40 @@ int TextWidth(HWND window, HFONT font, const std::wstring& text) {
     return size.cx;
 }
 
-// Where the frame goes: its designed place when the whole frame fits into the work area of
-// the monitor there, otherwise as the form's rule moves it.
-POINT FramePosition(POINT designed, SIZE frame) {
+constexpr DWORD kFormStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+constexpr DWORD kFormExStyle = WS_EX_CONTROLPARENT;
+
+// What the window's frame adds around a client area at these pixels per inch.
+formgeometry::TMargins FrameMargins(UINT dpi) {
+    RECT frame{0, 0, 0, 0};
+    AdjustWindowRectExForDpi(&frame, kFormStyle, FALSE, kFormExStyle, dpi);
+    return {-frame.left, -frame.top, frame.right, frame.bottom};
+}
+
+formgeometry::TRect RectOf(const formdesc::TControlFact& fact) {
+    return {fact.left, fact.top, fact.width, fact.height};
+}
+
+// The controls that the window's least size keeps apart, as the form description places them.
+formgeometry::TDesignedForm DesignedForm() {
+    int tallestList = 0;
+    for (const formdesc::TControlFact& fact : formdesc::kControls)
+        if (fact.kind == TKind::CheckListBox) tallestList = std::max(tallestList, fact.height);
+    const formdesc::TControlFact& form = formdesc::kControls[kFormIndex];
+    return {{form.width, form.height},
+            RectOf(Fact(TControlId::GroupBox1)),
+            RectOf(Fact(TControlId::Button1)),
+            RectOf(Fact(TControlId::ScrollBox1)),
+            tallestList};
+}
+
+// The work area of the monitor at a point, or of the nearest one.
+formgeometry::TRect WorkAreaAt(POINT point) {
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
-    GetMonitorInfoW(MonitorFromPoint(designed, MONITOR_DEFAULTTONEAREST), &monitor);
+    GetMonitorInfoW(MonitorFromPoint(point, MONITOR_DEFAULTTONEAREST), &monitor);
     const RECT& area = monitor.rcWork;
-    return {formgeometry::OnScreen(designed.x, frame.cx, area.left, area.right - area.left),
-            formgeometry::OnScreen(designed.y, frame.cy, area.top, area.bottom - area.top)};
+    return {area.left, area.top, area.right - area.left, area.bottom - area.top};
 }
 
 // The announcer answers a screen reader's question with the text last announced.
@@ -172,10 +198,9 @@ TMainForm::TMainForm(TMessageBoxFn messageBox)
 
     const formdesc::TControlFact& form = formdesc::kControls[kFormIndex];
     const POINT designed{formfacts::kDesignedLeft, formfacts::kDesignedTop};
-    handle_ = win32::CreateWindowChecked(WS_EX_CONTROLPARENT, kFormClass, form.caption,
-                                         WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, designed.x,
-                                         designed.y, form.width, form.height, nullptr, nullptr,
-                                         GetModuleHandleW(nullptr), this);
+    handle_ = win32::CreateWindowChecked(kFormExStyle, kFormClass, form.caption, kFormStyle,
+                                         designed.x, designed.y, form.width, form.height, nullptr,
+                                         nullptr, GetModuleHandleW(nullptr), this);
     controls_[kFormIndex] = handle_;
     try {
         CreateControls();
@@ -186,14 +211,15 @@ TMainForm::TMainForm(TMessageBoxFn messageBox)
         throw;
     }
 
-    // The window is laid out for the pixels per inch of the monitor it opens on.
+    // The window is laid out for the pixels per inch of the monitor it opens on, and opens as
+    // large as designed where that fits its work area, else as large as fits.
     const UINT dpi = GetDpiForWindow(handle_);
     ApplyFonts(dpi);
-    RECT frame{0, 0, scale_(form.width), scale_(form.height)};
-    AdjustWindowRectExForDpi(&frame, WS_OVERLAPPEDWINDOW, FALSE, WS_EX_CONTROLPARENT, dpi);
-    const SIZE size{frame.right - frame.left, frame.bottom - frame.top};
-    const POINT at = FramePosition(designed, size);
-    SetWindowPos(handle_, nullptr, at.x, at.y, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+    const formgeometry::TRect frame = formgeometry::OpeningFrame(
+        {designed.x, designed.y}, {scale_(form.width), scale_(form.height)}, minimumClient_,
+        FrameMargins(dpi), WorkAreaAt(designed));
+    SetWindowPos(handle_, nullptr, frame.left, frame.top, frame.width, frame.height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
     Layout();
 
     lastFocus_ = field_->Handle();
@@ -327,6 +353,11 @@ void TMainForm::ApplyFonts(UINT dpi) {
     for (const auto& list : lists_) list->SetLineHeight(lineHeight);
     panels::SetContentsHeight(Control(TControlId::ScrollBox1),
                               scale_(Fact(TControlId::ScrollBox1Contents).height));
+    // The scroll box's borders, as the system draws them at these pixels per inch.
+    RECT borders{0, 0, 0, 0};
+    AdjustWindowRectExForDpi(&borders, WS_CHILD, FALSE, WS_EX_CLIENTEDGE, dpi);
+    minimumClient_ =
+        formgeometry::MinimumClientSize(DesignedForm(), scale_, borders.bottom - borders.top);
     if (windowFont_) DeleteObject(windowFont_);
     if (fieldFont_) DeleteObject(fieldFont_);
     windowFont_ = windowFont;
@@ -407,6 +438,14 @@ LRESULT TMainForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_SIZE:
             Layout();
             return 0;
+        case WM_GETMINMAXINFO: {
+            // Never so small that Закрыть covers the field or no whole list shows.
+            const formgeometry::TMargins frame = FrameMargins(GetDpiForWindow(handle_));
+            auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
+            limits->ptMinTrackSize = {minimumClient_.width + frame.left + frame.right,
+                                      minimumClient_.height + frame.top + frame.bottom};
+            return 0;
+        }
         case WM_DPICHANGED: {
             ApplyFonts(HIWORD(wParam));
             const auto* suggested = reinterpret_cast<const RECT*>(lParam);

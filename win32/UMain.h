@@ -8,6 +8,7 @@
 #include <string>
 
 #include "FormCore.h"
+#include "FormPlacement.h"
 #include "FormScaling.h"
 #include "UMainForm.h"
 
@@ -79,6 +80,8 @@ private:
     HFONT windowFont_ = nullptr;
     HFONT fieldFont_ = nullptr;
     formscaling::TGeometryScale scale_;
+    // The least client area at that scale.
+    formgeometry::TSize minimumClient_;
 };
 
 // The one instance, created by the program's entry.

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScrollBar>
+#include <algorithm>
 #include <string>
 
 #include "AccessibleNames.h"
@@ -17,6 +18,7 @@
 #include "CheckListBox.h"
 #include "ClassicStyle.h"
 #include "FormFacts.h"
+#include "FormPlacement.h"
 #include "FormScaling.h"
 #include "MaskEdit.h"
 #include "MessageBox.h"
@@ -216,14 +218,19 @@ TMainForm::TMainForm(QWidget* parent, int screenDpi)
 
     fillLists();
     describeLists();
-    applyFonts(dpi);
-    // With the window's final size.
-    placement::KeepOnScreen(*this, QPoint(formfacts::kDesignedLeft, formfacts::kDesignedTop));
+    const formgeometry::TDesignedForm designed = designedForm();
+    const formscaling::TGeometryScale scale = applyFonts(dpi);
     ui->Label2->adjustSize();  // a label is as wide as its caption in whatever font it got
     new TAnchors(this);
     // Only now, with the anchors taken from the designed sizes, do the scroll box's contents
     // start following its width.
     ui->ScrollBox1->setWidgetResizable(true);
+    const formgeometry::TSize least =
+        formgeometry::MinimumClientSize(designed, scale, 2 * ui->ScrollBox1->frameWidth());
+    setMinimumSize(least.width, least.height);
+    // With the window's final size; where the screen is smaller, the anchors lay it out as
+    // for a user's resize.
+    placement::KeepOnScreen(*this, QPoint(formfacts::kDesignedLeft, formfacts::kDesignedTop));
 
     connect(ui->Button1, &QPushButton::clicked, this, [this] { core_->Button1Click(); });
     for (int n = 1; n <= status::kByteCount; ++n) {
@@ -299,7 +306,21 @@ void TMainForm::describeLists() {
     ui->Label2->setAccessibleName(ui->CheckListBox4->accessibleName());
 }
 
-void TMainForm::applyFonts(int screenDpi) {
+formgeometry::TDesignedForm TMainForm::designedForm() const {
+    const auto rect = [](const QWidget* control) {
+        const QRect g = control->geometry();
+        return formgeometry::TRect{g.x(), g.y(), g.width(), g.height()};
+    };
+    int tallestList = 0;
+    for (const TCheckListBox* list : lists_) tallestList = std::max(tallestList, list->height());
+    return {{width(), height()},
+            rect(ui->GroupBox1),
+            rect(ui->Button1),
+            rect(ui->ScrollBox1),
+            tallestList};
+}
+
+formscaling::TGeometryScale TMainForm::applyFonts(int screenDpi) {
     using namespace formscaling;
     QFont fieldFont = FontOf(FamiliesOf(formfacts::kFieldFont, formfacts::kFieldFontFallbacks),
                              ScaledFontHeight(formfacts::kFieldFont.PixelSize(), screenDpi));
@@ -308,7 +329,7 @@ void TMainForm::applyFonts(int screenDpi) {
     ui->MaskEdit1->setFont(fieldFont);
 
     const TGeometryScale scale = GeometryScale(fontMetrics().height());
-    if (scale.IsIdentity()) return;
+    if (scale.IsIdentity()) return scale;
     const auto scaled = [scale](const QRect& r) {
         return QRect(scale(r.x()), scale(r.y()), scale(r.width()), scale(r.height()));
     };
@@ -319,6 +340,7 @@ void TMainForm::applyFonts(int screenDpi) {
     ui->ScrollBox1Contents->resize(scale(ui->ScrollBox1Contents->width()),
                                    scale(ui->ScrollBox1Contents->height()));
     resize(scale(width()), scale(height()));
+    return scale;
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "FormCore.h"
+#include "FormPlacement.h"
 #include "StatusCodec.h"
 
 class TAnnouncer;
@@ -50,7 +51,11 @@ private:
     // Which list a control is, 0 for none.
     int ByteNumberOf(const QObject* control) const;
 
-    void applyFonts(int screenDpi);
+    // The controls that the window's least size keeps apart, as the form description places
+    // them (before applyFonts scales them).
+    formgeometry::TDesignedForm designedForm() const;
+    // Returns the scale it laid the window out with.
+    formscaling::TGeometryScale applyFonts(int screenDpi);
     void fillLists();
     // Names each list after its byte and heading, and describes each line by its bit, for
     // screen readers.
