@@ -17,11 +17,6 @@ TMaskEdit::TMaskEdit(QWidget* parent) : QLineEdit(parent) {
     connect(this, &QLineEdit::textChanged, this, &TMaskEdit::takeOutsideChange);
 }
 
-void TMaskEdit::setHandler(IMaskEditHandler* handler) {
-    handler_ = handler;
-    if (handler_) showModel();
-}
-
 void TMaskEdit::takeOutsideChange() {
     // The field shows the model's text, so a difference can only come from QLineEdit's own
     // editing functions, called past this class.
@@ -33,7 +28,7 @@ void TMaskEdit::takeOutsideChange() {
     // which would otherwise bring an old text back past the mask. (This call comes back here
     // with equal texts.)
     QLineEdit::setText(editText());
-    showModel();
+    if (shown_) showModel(*shown_);
 }
 
 void TMaskEdit::setEditMask(const QString& mask) {
@@ -41,7 +36,7 @@ void TMaskEdit::setEditMask(const QString& mask) {
 }
 
 QString TMaskEdit::editText() const {
-    return handler_ ? QString::fromStdU32String(handler_->MaskModel().EditText()) : designedText_;
+    return shown_ ? QString::fromStdU32String(shown_->EditText()) : designedText_;
 }
 
 void TMaskEdit::setEditText(const QString& text) {
@@ -53,7 +48,7 @@ void TMaskEdit::setEditText(const QString& text) {
 }
 
 QString TMaskEdit::plainText() const {
-    return handler_ ? QString::fromStdU32String(handler_->MaskModel().PlainText()) : QString();
+    return shown_ ? QString::fromStdU32String(shown_->PlainText()) : QString();
 }
 
 void TMaskEdit::selectRange(int start, int end) {
@@ -105,7 +100,7 @@ void TMaskEdit::mouseReleaseEvent(QMouseEvent* event) {
 
 void TMaskEdit::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
-    showModel();  // entering the field keeps the selection it had: no select-all
+    if (shown_) showModel(*shown_);  // entering the field keeps the selection it had
 }
 
 void TMaskEdit::contextMenuEvent(QContextMenuEvent* event) {
@@ -124,11 +119,10 @@ void TMaskEdit::contextMenuEvent(QContextMenuEvent* event) {
     menu.exec(event->globalPos());
 }
 
-void TMaskEdit::showModel() {
+void TMaskEdit::showModel(const TMaskText& model) {
+    if (!shown_ || &model != &*shown_) shown_ = model;
     const QString text = editText();
     if (QLineEdit::text() != text) QLineEdit::setText(text);
-    if (!handler_) return;
-    const TMaskText& model = handler_->MaskModel();
     const int start = toUtf16(model.SelStart());
     const int end = toUtf16(model.SelStart() + model.SelLength());
     if (end > start) {
@@ -167,10 +161,10 @@ std::vector<int> TMaskEdit::boundaries() const {
 }
 
 std::size_t TMaskEdit::toCharacters(int utf16) const {
-    if (!handler_) return 0;
-    return handler_->MaskModel().ToCharacters(static_cast<std::size_t>(std::max(utf16, 0)));
+    if (!shown_) return 0;
+    return shown_->ToCharacters(static_cast<std::size_t>(std::max(utf16, 0)));
 }
 
 int TMaskEdit::toUtf16(std::size_t characters) const {
-    return handler_ ? static_cast<int>(handler_->MaskModel().ToUtf16(characters)) : 0;
+    return shown_ ? static_cast<int>(shown_->ToUtf16(characters)) : 0;
 }

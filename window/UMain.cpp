@@ -150,7 +150,6 @@ QString FromUtf32(std::u32string_view text) {
 
 struct TMainForm::TFieldHandler final : IMaskEditHandler {
     explicit TFieldHandler(form::TFormCore& core) : core(core) {}
-    const TMaskText& MaskModel() const override { return core.Field(); }
     void CharacterTyped(char32_t character) override { core.FieldCharacter(character); }
     void Pressed(std::span<const int> boundaries, int x) override {
         core.FieldPress(boundaries, x);
@@ -201,6 +200,7 @@ TMainForm::TMainForm(QWidget* parent, int screenDpi)
                                               ui->MaskEdit1->editText().toStdU32String());
     fieldHandler_ = std::make_unique<TFieldHandler>(*core_);
     ui->MaskEdit1->setHandler(fieldHandler_.get());
+    ui->MaskEdit1->showModel(core_->Field());
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
 
@@ -373,8 +373,8 @@ int TMainForm::ByteNumberOf(const QObject* control) const {
     return 0;
 }
 
-void TMainForm::ShowField(const TMaskText&) {
-    ui->MaskEdit1->showModel();
+void TMainForm::ShowField(const TMaskText& field) {
+    ui->MaskEdit1->showModel(field);
 }
 
 void TMainForm::FieldChanged() {
