@@ -19,6 +19,7 @@ struct TOptions {
     bool json = false;
     bool lineNumbers = false;
     bool verbose = false;  // every line without a value is reported, not only those close to one
+    bool strict = false;   // explained numbers are refusals too, and a refusal makes the exit 1
     EColor color = EColor::Auto;
     int at = 0;                         // 0: a value is exactly six bytes; N: from byte N on
     std::vector<std::string> files;     // "-" is standard input

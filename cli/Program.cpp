@@ -128,18 +128,19 @@ bool HasHighBytes(std::string_view line) {
     return false;
 }
 
-// Not UTF-8 at all: broken, and without one well-formed character of two bytes or more.
-bool NotUtf8(std::string_view line) {
-    bool broken = false;
+// Whether the line is well-formed UTF-8 throughout: Windows-1251's Russian text almost never
+// is, since a lead byte there is a letter and its follower one too, rarely a continuation byte.
+bool IsUtf8(std::string_view line) {
     for (std::size_t pos = 0; pos < line.size();) {
+        if (static_cast<unsigned char>(line[pos]) < 0x80) {
+            ++pos;
+            continue;
+        }
         const status::TUtf8Char c = status::NextUtf8(line, pos);
-        if (c.c == status::kBrokenUtf8)
-            broken = true;
-        else if (c.length > 1)
-            return false;
+        if (c.c == status::kBrokenUtf8) return false;
         pos += c.length;
     }
-    return broken;
+    return true;
 }
 
 bool HasAllBits(const TStatusBytes& bytes, const std::vector<TBitRef>& bits) {
@@ -166,6 +167,7 @@ public:
 
     void File(const std::string& path) {
         encoding_ = EEncoding::Unknown;
+        toldWindows1251_ = false;
         inputName_ = path == "-" ? "стандартный ввод" : "«" + Printable(path) + "»";
         if (path == "-") {
             IInput& input = system_.StandardInput();
@@ -189,15 +191,20 @@ public:
     // A write failed: nothing more is read.
     bool Stopped() const { return !report_.WriteFailure().empty(); }
     const std::string& WriteFailure() const { return report_.WriteFailure(); }
-    bool AllDecoded() const { return allDecoded_; }
-    bool AnyValue() const { return anyValue_; }
-    bool AnyMatched() const { return anyMatched_; }
+    // A line or argument was refused: it came close to a value, or with --strict was
+    // explained (a number that a word names as another quantity).
+    bool AnyRefused() const { return anyRefused_; }
+    // An input could not be opened or read.
+    bool AnyInputError() const { return anyInputError_; }
+    // A value was printed (with --bit, one that matched).
+    bool AnyPrinted() const { return anyPrinted_; }
     // Something went to standard error besides the values.
     bool AnyReported() const { return anyReported_; }
     void Flush() { report_.Flush(); }
 
 private:
-    enum class EEncoding { Unknown, Utf8, Windows1251 };
+    // Unknown: each line with bytes past ASCII that is not UTF-8 is read as Windows-1251.
+    enum class EEncoding { Unknown, Utf8 };
 
     // Whole blocks are read, lines found in them where they lie; a line cut by the block's
     // end moves to the buffer's start to be completed by the next read.
@@ -208,7 +215,8 @@ private:
         bool first = true;
         bool skipping = false;  // inside a line too long to hold
         std::uint64_t skipped = 0;
-        bool full = false;  // the last read filled all the room it had
+        bool skippedCr = false;  // the last byte skipped was a CR
+        bool full = false;       // the last read filled all the room it had
         while (report_.Flush()) {
             Reserve(kept, full);
             char* const buffer = buffer_.get();
@@ -240,7 +248,9 @@ private:
                        std::memchr(from, '\n', static_cast<std::size_t>(end - from)))) {
                 const auto length = static_cast<std::size_t>(newline - at);
                 if (skipping) {
-                    TooLong(origin, skipped + length);
+                    // The CR of a CR LF is the line end, not the line.
+                    const bool cr = length > 0 ? at[length - 1] == '\r' : skippedCr;
+                    TooLong(origin, skipped + length - (cr ? 1 : 0));
                     skipping = false;
                 } else {
                     Line(origin, {at, length});
@@ -249,8 +259,11 @@ private:
                 at = from = newline + 1;
             }
             kept = static_cast<std::size_t>(end - at);
-            if (skipping || kept > kMaxLineLength) {
+            // A line of the limit may be held with the CR of its CR LF.
+            const bool cr = kept > 0 && at[kept - 1] == '\r';
+            if (skipping || kept > kMaxLineLength + (cr ? 1 : 0)) {
                 skipped = (skipping ? skipped : 0) + kept;
+                if (kept > 0) skippedCr = cr;
                 skipping = true;
                 kept = 0;
             } else if (kept > 0 && at != buffer) {
@@ -259,7 +272,7 @@ private:
         }
         if (Stopped()) return;
         if (skipping) {
-            TooLong(origin, skipped);
+            TooLong(origin, skipped - (skippedCr ? 1 : 0));
         } else if (kept > 0) {
             Line(origin, {buffer_.get(), kept});
         }
@@ -282,59 +295,64 @@ private:
         capacity_ = want;
     }
 
-    // The encoding of a file is told by its first line with bytes past ASCII: a line that is
-    // not UTF-8 at all makes it Windows-1251, said once.
+    // Each line with bytes past ASCII that is not UTF-8 is read as Windows-1251, as a Russian
+    // Windows program writes its log (a log two programs write may hold both); said once for
+    // each input.
     std::string_view Decoded(std::string_view line) {
-        if (encoding_ == EEncoding::Unknown && HasHighBytes(line)) {
-            if (NotUtf8(line)) {
-                encoding_ = EEncoding::Windows1251;
-                report_.Complaint("fpstatus-decode: " + inputName_ +
-                                  ": не UTF-8, читается как Windows-1251\n");
-            } else {
-                encoding_ = EEncoding::Utf8;
-            }
+        if (encoding_ == EEncoding::Utf8 || !HasHighBytes(line) || IsUtf8(line)) return line;
+        if (!toldWindows1251_) {
+            toldWindows1251_ = true;
+            report_.Complaint("fpstatus-decode: " + inputName_ +
+                              ": не UTF-8, читается как Windows-1251\n");
         }
-        if (encoding_ != EEncoding::Windows1251) return line;
         FromWindows1251(line, converted_);
         return converted_;
     }
 
     void Line(const TOrigin& origin, std::string_view raw) {
-        if (raw.size() > kMaxLineLength) {
-            TooLong(origin, raw.size());
+        // The limit counts the line without its line end, the CR of a CR LF included.
+        const std::size_t length = raw.size() - (raw.ends_with('\r') ? 1 : 0);
+        if (length > kMaxLineLength) {
+            TooLong(origin, length);
             return;
         }
         const std::string_view line = Decoded(raw);
-        // Lines of a log without anything close to a value pass silently; arguments are
+        // Lines of a log without anything close to a value pass silently, and so do the
+        // explained ones (a command sent, a number named as another quantity); arguments are
         // values, each answered.
-        const bool quiet = origin.kind != TOrigin::EKind::Argument && !options_.verbose;
+        const bool argument = origin.kind == TOrigin::EKind::Argument;
         if (fastPath_) {
             const reading::TFastScan quick = reading::FastScan(line);
             if (quick.kind == reading::TFastScan::EKind::Value) {
                 Found(origin, quick.value);
                 return;
             }
-            if (quick.kind == reading::TFastScan::EKind::Ordinary && quiet) return;
+            if (quick.kind == reading::TFastScan::EKind::Ordinary && !argument && !options_.verbose)
+                return;
         }
         TScanResult& result = result_;
         ScanLine(line, rules_, result);
         if (result.value) {
             Found(origin, *result.value);
-        } else if (!quiet || result.close) {
-            Refused(origin, result);
+        } else if (argument || result.close) {
+            Refused(origin, result, true);
+        } else if (options_.strict && result.reason == EReason::Labelled) {
+            Refused(origin, result, true);
+        } else if (options_.verbose) {
+            Refused(origin, result, false);
         }
     }
 
     void Found(const TOrigin& origin, const TStatusBytes& bytes) {
-        anyValue_ = true;
         if (!options_.requiredBits.empty()) {
             // As grep: only what matches.
             if (HasAllBits(bytes, options_.requiredBits)) {
-                anyMatched_ = true;
+                anyPrinted_ = true;
                 report_.Value(origin, bytes);
             }
             return;
         }
+        anyPrinted_ = true;  // with --changes, the first value always is
         if (options_.action == TOptions::EAction::Changes) {
             if (!previous_ || *previous_ != bytes) report_.Change(origin, previous_, bytes);
             previous_ = bytes;
@@ -343,8 +361,9 @@ private:
         report_.Value(origin, bytes);
     }
 
-    void Refused(const TOrigin& origin, const TScanResult& result) {
-        allDecoded_ = false;
+    // A line without a value, told of; a refusal only when `refusal`.
+    void Refused(const TOrigin& origin, const TScanResult& result, bool refusal) {
+        anyRefused_ = anyRefused_ || refusal;
         // With --bit, as grep: no word on lines without a value.
         if (!options_.requiredBits.empty()) return;
         anyReported_ = true;
@@ -355,13 +374,14 @@ private:
         TScanResult result;
         result.reason = EReason::LineTooLong;
         result.lineLength = length;
-        Refused(origin, result);
+        result.close = true;
+        Refused(origin, result, true);
     }
 
     void Complain(const std::string& path, const std::string& error) {
         const std::string name = path == "-" ? "стандартный ввод" : "«" + Printable(path) + "»";
         report_.Complaint("fpstatus-decode: " + name + ": " + error + "\n");
-        allDecoded_ = false;
+        anyInputError_ = true;
         anyReported_ = true;
     }
 
@@ -376,10 +396,11 @@ private:
     EEncoding encoding_ = EEncoding::Unknown;
     std::string inputName_;
     std::string converted_;
+    bool toldWindows1251_ = false;
     std::optional<TStatusBytes> previous_;  // with --changes
-    bool allDecoded_ = true;
-    bool anyValue_ = false;
-    bool anyMatched_ = false;
+    bool anyRefused_ = false;
+    bool anyInputError_ = false;
+    bool anyPrinted_ = false;
     bool anyReported_ = false;
 };
 
@@ -448,7 +469,7 @@ int Say(IOutput& out, const std::string& text, ISystem& system, int status) {
     if (&out != &system.Err())
         system.Err().Write("fpstatus-decode: ошибка записи в стандартный вывод: " + out.Error() +
                            "\n");
-    return kExitNotDecoded;
+    return kExitError;
 }
 
 }  // namespace
@@ -456,11 +477,11 @@ int Say(IOutput& out, const std::string& text, ISystem& system, int status) {
 int RunDecode(const std::vector<std::string>& args, ISystem& system, bool fastPath) {
     const auto parsed = ParseOptions(args);
     if (const auto* error = std::get_if<TUsageError>(&parsed)) {
-        const int status = Say(system.Err(),
-                               "fpstatus-decode: " + Printable(error->message) +
-                                   "\nПодробнее: fpstatus-decode --help\n",
-                               system, kExitUsage);
-        return status == kExitUsage ? kExitUsage : kExitNotDecoded;
+        Say(system.Err(),
+            "fpstatus-decode: " + Printable(error->message) +
+                "\nПодробнее: fpstatus-decode --help\n",
+            system, kExitUsage);
+        return kExitUsage;
     }
     const TOptions& options = std::get<TOptions>(parsed);
     const bool color = UseColor(options, system, system.Out());
@@ -498,15 +519,18 @@ int RunDecode(const std::vector<std::string>& args, ISystem& system, bool fastPa
     decoder.Flush();
     if (decoder.Stopped()) {
         system.Err().Write(decoder.WriteFailure());
-        return kExitNotDecoded;
+        return kExitError;
     }
-    if (!options.requiredBits.empty())
-        return decoder.AnyMatched() && decoder.AllDecoded() ? kExitDecoded : kExitNotDecoded;
-    if (!decoder.AnyValue() && !decoder.AnyReported() && !options.json) {
+    int status = decoder.AnyPrinted() && !(options.strict && decoder.AnyRefused())
+                     ? kExitDecoded
+                     : kExitNotDecoded;
+    if (decoder.AnyInputError()) status = kExitError;
+    if (!decoder.AnyPrinted() && !decoder.AnyReported() && !options.json &&
+        options.requiredBits.empty()) {
         // Quiet lines and no value: say so, rather than leave nothing at all.
-        return Say(system.Err(), "fpstatus-decode: значений не найдено\n", system, kExitNotDecoded);
+        return Say(system.Err(), "fpstatus-decode: значений не найдено\n", system, status);
     }
-    return decoder.AnyValue() && decoder.AllDecoded() ? kExitDecoded : kExitNotDecoded;
+    return status;
 }
 
 std::string SystemError(int errorNumber) {

@@ -10,11 +10,13 @@
 // The whole of fpstatus-decode behind its command line, with the outside world passed in.
 namespace decode {
 
-// Values were found, and no line close to a value, no argument and no input was refused.
+// As grep's: a value was printed (with --strict, and nothing was refused).
 inline constexpr int kExitDecoded = 0;
-// Something was refused or not read, or no value was found at all.
+// No value was printed (with --strict, or something was refused).
 inline constexpr int kExitNotDecoded = 1;
-inline constexpr int kExitUsage = 2;
+// An error: in the options, reading an input, writing the output.
+inline constexpr int kExitError = 2;
+inline constexpr int kExitUsage = kExitError;
 
 class ISystem {
 public:

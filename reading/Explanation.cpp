@@ -61,7 +61,15 @@ void AppendRuns(std::string& out, const std::vector<TRun>& runs, bool json) {
         out += " (";
         if (run.unpaired) {
             AppendCount(out, run.digits, "цифра", "цифры", "цифр");
-            out += run.digits % 2 ? " — нечётное число" : ", разделитель внутри байта";
+            if (run.digits % 2) {
+                out += " — нечётное число";
+            } else if (!run.oneDigitWord.empty()) {
+                out += ", а «";
+                AppendRunText(out, run.oneDigitWord, json);
+                out += "» — одна цифра";
+            } else {
+                out += ", разделитель внутри байта";
+            }
         } else if (!run.wideWord.empty()) {
             AppendCount(out, run.digits, "цифра", "цифры", "цифр");
             out += ", а «";
@@ -79,7 +87,7 @@ void AppendExpected(std::string& out, int at) {
         out += kExpected;
         return;
     }
-    out += "ожидалось не меньше ";
+    out += "ожидалось шесть байт или не меньше ";
     AppendCount(out, static_cast<std::uint64_t>(at) + 5, "байта", "байт", "байт");
     out += " и меньше ";
     AppendCount(out, 2 * (static_cast<std::uint64_t>(at) + 5), "байта", "байт", "байт");
@@ -170,6 +178,14 @@ void AppendExplanation(std::string& out, const TScanResult& result, bool json) {
             AppendExpected(out, result.at);
             return;
         }
+        case EReason::Sent: {
+            const TRun& run = result.runs.front();
+            AppendQuoted(out, run, json);
+            out += " стоит после «";
+            AppendRunText(out, run.label, json);
+            out += "»: это команда, отправленная регистратору, а не его ответ";
+            return;
+        }
         case EReason::Cyrillic: {
             const TRun& run = result.runs.front();
             out += "буква «";
@@ -220,6 +236,8 @@ std::string_view ReasonName(EReason reason) {
             return "grouped";
         case EReason::Labelled:
             return "labelled";
+        case EReason::Sent:
+            return "sent";
     }
     return {};
 }

@@ -19,12 +19,13 @@ using chars::kOtherLetter;
 using chars::kTie;
 using chars::kWord;
 // Its own classes: the bytes that need a second look share the bit of the full reading's kLead.
-constexpr std::uint8_t kSpecial = 128;  // a backslash, or what may start a no-break space
+constexpr std::uint8_t kSpecial = 128;  // \, $, | and ], or what may start a no-break space
 
 constexpr std::array<std::uint8_t, 256> kClasses = [] {
     std::array<std::uint8_t, 256> classes{};
     for (std::size_t c = 0; c < 0x80; ++c) classes[c] = chars::kClasses[c] & 0x7F;
-    classes['\\'] = classes[0xC2] = classes[0xE2] = kSpecial;
+    classes['\\'] = classes['$'] = classes['|'] = classes[']'] = kSpecial;
+    classes[0xC2] = classes[0xE2] = kSpecial;
     return classes;
 }();
 
@@ -83,7 +84,15 @@ TFastScan FastScan(std::string_view text) {
             const std::uint8_t c = kClasses[*p];
             if (c & kWord) break;
             if (c & kSpecial) {
-                if (chars::EscapeStarts(p, end) || chars::NoBreakSpace(p, end)) return unsure;
+                if (chars::EscapeStarts(p, end) || chars::DollarStarts(p, end) ||
+                    chars::NoBreakSpace(p, end))
+                    return unsure;
+                if (const std::size_t joint = p == gap && p != begin ? chars::JointAt(p, end) : 0) {
+                    tie = tie << 8 | *p;
+                    if (++marks > kMaxMarks) broken = true;
+                    p += joint - 1;
+                    continue;
+                }
                 broken = true;
             } else if (c & kBlank) {
             } else if (c & kMark) {
@@ -175,10 +184,12 @@ TFastScan FastScan(std::string_view text) {
         }
     }
     close();
-    if (relevant == 0) return {TFastScan::EKind::Ordinary, {}};
+    if (relevant == 0)
+        return HasStatusLabel(text) ? unsure : TFastScan{TFastScan::EKind::Ordinary, {}};
     if (relevant > 1 || !found.PlainValue()) return unsure;
-    if (LabelBefore(text, static_cast<std::size_t>(found.begin - begin)).kind ==
-        TLabel::EKind::Other)
+    const auto at = static_cast<std::size_t>(found.begin - begin);
+    if (LabelBefore(text, at).kind == TLabel::EKind::Other ||
+        DirectionBefore(text, at).kind == TDirection::EKind::Sent)
         return unsure;
     TFastScan result{TFastScan::EKind::Value, {}};
     for (std::size_t i = result.value.size(); i-- > 0; found.bits >>= 8)

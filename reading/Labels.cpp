@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "Utf8.h"
+
 namespace reading {
 namespace {
 
@@ -51,7 +53,15 @@ constexpr std::array kEntries = std::to_array<TEntry>({
     {"sn", Other},
     {"serial", Other},
     {"фд", Other},
+    {"фп", Other},
     {"фпд", Other},
+    {"№ фд", Other},
+    {"№ фп", Other},
+    {"окпо", Other},
+    {"огрнип", Other},
+    {"бик", Other},
+    {"тел", Other},
+    {"телефон", Other},
 });
 
 constexpr std::size_t kLongest = 40;  // bytes, more than any entry
@@ -117,13 +127,150 @@ bool IsLabelGap(std::string_view line, std::size_t end, std::size_t& length) {
     return false;
 }
 
-// A letter or digit, ASCII or not, which would make the entry part of a longer word.
-bool InWord(unsigned char c) {
-    return (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') || c == '_' ||
-           c >= 0x80;
+// Whether the character that ends right before `end` is a letter or digit, which would make an
+// entry that starts at `end` part of a longer word. Punctuation past ASCII (« », a no-break
+// space, U+202F, dashes, №) stands apart, as ASCII punctuation does.
+bool InWord(std::string_view line, std::size_t end) {
+    const auto c = static_cast<unsigned char>(line[end - 1]);
+    if (c < 0x80)
+        return (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') || c == '_';
+    // The lead byte of the character, at most three continuation bytes back.
+    std::size_t begin = end - 1;
+    while (begin > 0 && end - begin < 4 && (static_cast<unsigned char>(line[begin]) & 0xC0) == 0x80)
+        --begin;
+    const status::TUtf8Char character = status::NextUtf8(line, begin);
+    // A byte of another encoding, or of a broken character: perhaps a letter.
+    if (character.c == status::kBrokenUtf8 || begin + character.length != end) return true;
+    const char32_t code = character.c;
+    // Latin-1's symbols and the general punctuation, letter-like and arrow blocks are no letters.
+    return !(code < 0xC0 || code == 0xD7 || code == 0xF7 || (code >= 0x2000 && code < 0x2C00) ||
+             (code >= 0x3000 && code < 0x3040));
+}
+
+struct TMark {
+    std::string_view text;  // lower case, UTF-8
+    TDirection::EKind kind;
+};
+
+constexpr auto Sent = TDirection::EKind::Sent;
+constexpr auto Received = TDirection::EKind::Received;
+
+// Words, whole and in any case, that mark a line's bytes as going to the printer or coming
+// from it.
+constexpr std::array kWordMarks = std::to_array<TMark>({
+    {"tx", Sent},          {"send", Sent},       {"sent", Sent},       {"sending", Sent},
+    {"snd", Sent},         {"request", Sent},    {"req", Sent},        {"cmd", Sent},
+    {"command", Sent},     {"запрос", Sent},     {"отправлено", Sent}, {"отправлена", Sent},
+    {"отправлен", Sent},   {"отправка", Sent},   {"команда", Sent},    {"передано", Sent},
+    {"передача", Sent},    {"rx", Received},     {"recv", Received},   {"received", Received},
+    {"receive", Received}, {"rcv", Received},    {"reply", Received},  {"response", Received},
+    {"resp", Received},    {"answer", Received}, {"ответ", Received},  {"получено", Received},
+    {"принято", Received},
+});
+
+// Arrows: a whole run of the characters < > = - written between words.
+constexpr std::array kArrowMarks = std::to_array<TMark>({
+    {">>", Sent},
+    {">>>", Sent},
+    {"->", Sent},
+    {"-->", Sent},
+    {"=>", Sent},
+    {"<<", Received},
+    {"<<<", Received},
+    {"<-", Received},
+    {"<--", Received},
+    {"<=", Received},
+});
+
+constexpr std::array kStatusWords =
+    std::to_array<std::string_view>({"status", "state", "stat", "st", "статус", "состояние"});
+
+bool IsArrowByte(unsigned char c) {
+    return c == '<' || c == '>' || c == '=' || c == '-';
+}
+
+bool IsAsciiWordByte(unsigned char c) {
+    return (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') || c == '_';
+}
+
+// A Cyrillic letter's two bytes at `at`.
+bool IsCyrillicAt(std::string_view line, std::size_t at) {
+    const auto c = static_cast<unsigned char>(line[at]);
+    return (c == 0xD0 || c == 0xD1) && at + 1 < line.size() &&
+           (static_cast<unsigned char>(line[at + 1]) & 0xC0) == 0x80;
+}
+
+// Where the token at `at` ends: a word of ASCII letters and digits, a word of Cyrillic
+// letters, a run of arrow characters, or one other byte.
+std::size_t TokenEnd(std::string_view line, std::size_t at) {
+    const auto c = static_cast<unsigned char>(line[at]);
+    std::size_t i = at;
+    if (IsAsciiWordByte(c)) {
+        while (i < line.size() && IsAsciiWordByte(static_cast<unsigned char>(line[i]))) ++i;
+    } else if (IsCyrillicAt(line, at)) {
+        while (i < line.size() && IsCyrillicAt(line, i)) i += 2;
+    } else if (IsArrowByte(c)) {
+        while (i < line.size() && IsArrowByte(static_cast<unsigned char>(line[i]))) ++i;
+    } else {
+        ++i;
+    }
+    return i;
 }
 
 }  // namespace
+
+TDirection TDirectionReader::At(std::size_t at) {
+    // Whole tokens only, each ending at or before `at`, so that what is read does not depend
+    // on the positions asked before.
+    while (read_ < line_.size()) {
+        const std::size_t end = TokenEnd(line_, read_);
+        if (end > at) break;
+        const std::string_view token = line_.substr(read_, end - read_);
+        const auto c = static_cast<unsigned char>(token[0]);
+        read_ = end;
+        if (IsAsciiWordByte(c) || (token.size() >= 2 && IsCyrillicAt(token, 0))) {
+            afterWordMark_ = false;
+            if (token.size() > 20) continue;  // longer than any mark
+            char folded[20];
+            Fold(token, folded);
+            const std::string_view lower(folded, token.size());
+            for (const TMark& mark : kWordMarks) {
+                if (lower != mark.text) continue;
+                direction_ = {mark.kind, token};
+                afterWordMark_ = true;
+            }
+            // What a word that names the status is followed by is the printer's own answer:
+            // "команда 4Ah выполнена, статус: ...".
+            for (const std::string_view status : kStatusWords) {
+                if (lower != status) continue;
+                direction_ = {Received, token};
+                afterWordMark_ = true;
+            }
+        } else if (IsArrowByte(c)) {
+            for (const TMark& mark : kArrowMarks) {
+                if (token != mark.text) continue;
+                if (!afterWordMark_) direction_ = {mark.kind, token};
+                afterWordMark_ = false;
+            }
+        } else if (c != ' ' && c != '\t' && c != ':' && c != '.' && c != ',') {
+            // Blanks and a few marks keep an arrow with the word before it; other text does not.
+            afterWordMark_ = false;
+        }
+    }
+    return direction_;
+}
+
+TDirection DirectionBefore(std::string_view line, std::size_t at) {
+    return TDirectionReader(line).At(at);
+}
+
+bool HasStatusLabel(std::string_view line) {
+    for (std::size_t at = 0; (at = line.find_first_of(":=", at)) != std::string_view::npos;) {
+        ++at;
+        if (LabelBefore(line, at).kind == TLabel::EKind::Status) return true;
+    }
+    return false;
+}
 
 TLabel LabelBefore(std::string_view line, std::size_t at) {
     std::size_t end = std::min(at, line.size());
@@ -142,7 +289,7 @@ TLabel LabelBefore(std::string_view line, std::size_t at) {
     for (const TEntry& entry : kEntries) {
         if (!lower.ends_with(entry.text)) continue;
         const std::size_t start = end - entry.text.size();
-        if (start > 0 && InWord(static_cast<unsigned char>(line[start - 1]))) continue;
+        if (start > 0 && InWord(line, start)) continue;
         if (!best || entry.text.size() > best->text.size()) best = &entry;
     }
     if (!best) return {};
