@@ -25,6 +25,7 @@ enum class EOption {
     Diff,
     At,
     Color,
+    Encoding,
     Help,
     Version
 };
@@ -38,7 +39,7 @@ struct TOptionName {
     std::string_view argumentName;  // for the message that it is missing
 };
 
-constexpr std::array<TOptionName, 14> kOptions{{
+constexpr std::array<TOptionName, 15> kOptions{{
     {EOption::File, 'f', "file", EArgument::Required, "имя файла"},
     {EOption::All, 'a', "all", EArgument::None, ""},
     {EOption::Json, 'j', "json", EArgument::None, ""},
@@ -51,6 +52,7 @@ constexpr std::array<TOptionName, 14> kOptions{{
     {EOption::Diff, '\0', "diff", EArgument::None, ""},
     {EOption::At, '\0', "at", EArgument::Required, "номер байта"},
     {EOption::Color, '\0', "color", EArgument::Optional, ""},
+    {EOption::Encoding, '\0', "encoding", EArgument::Required, "кодировка"},
     {EOption::Help, 'h', "help", EArgument::None, ""},
     {EOption::Version, '\0', "version", EArgument::None, ""},
 }};
@@ -158,6 +160,18 @@ std::optional<TUsageError> Apply(const TOptionName& option, std::optional<std::s
             } else {
                 return TUsageError{"--color=" + Quoted(*value) +
                                    ": ожидалось auto, always или never"};
+            }
+            break;
+        case EOption::Encoding:
+            if (*value == "utf-8" || *value == "utf8") {
+                options.encoding = ETextEncoding::Utf8;
+            } else if (*value == "cp866") {
+                options.encoding = ETextEncoding::Cp866;
+            } else if (*value == "cp1251") {
+                options.encoding = ETextEncoding::Cp1251;
+            } else {
+                return TUsageError{"--encoding " + Quoted(*value) +
+                                   ": ожидалось utf-8, cp866 или cp1251"};
             }
             break;
         case EOption::Help:
@@ -352,8 +366,13 @@ fpstatus-decode 0A 00 80 00 00 04, читаются как одно значен
                     которые появились (+) и исчезли (-); двенадцать байт без
                     кавычек — это два значения
       --color=КОГДА выделять цветом: auto (по умолчанию; только на
-                    терминале и если не задана переменная NO_COLOR),
-                    always (и --color без КОГДА) или never
+                    терминале, который показывает цвет, и если не задана
+                    переменная NO_COLOR), always (и --color без КОГДА) или
+                    never
+      --encoding=КОДИРОВКА  кодировка текста в канал или файл: utf-8, cp866
+                    или cp1251 (по умолчанию UTF-8, а в Windows канал из
+                    консоли получает её кодовую страницу; консоль
+                    показывает текст как есть; --json всегда в UTF-8)
   -e, --encode      собрать значение из установленных строк БАЙТ.БИТ
                     (байт от 1 до 6, бит от 0 до 7) и вывести его так,
                     как его показывает поле окна

@@ -6,12 +6,14 @@
 #include <cstring>
 #include <variant>
 
+#include "Encoding.h"
 #include "FastScan.h"
 #include "Options.h"
 #include "Report.h"
 #include "SafeText.h"
 #include "StatusLayout.h"
 #include "StatusValue.h"
+#include "Utf16.h"
 #include "Utf8.h"
 
 namespace decode {
@@ -54,32 +56,22 @@ private:
     // Whole code units, and a surrogate pair only when both halves are here; at the end, a
     // lone half or byte becomes U+FFFD.
     void Convert() {
-        std::u32string characters;
+        std::u16string units;
+        units.reserve(bytes_.size() / 2);
         std::size_t i = 0;
-        const auto unit = [this](std::size_t at) {
-            const auto a = static_cast<unsigned char>(bytes_[at]);
-            const auto b = static_cast<unsigned char>(bytes_[at + 1]);
-            return static_cast<char32_t>(bigEndian_ ? a << 8 | b : b << 8 | a);
-        };
         for (; i + 1 < bytes_.size(); i += 2) {
-            const char32_t first = unit(i);
-            if (first >= 0xD800 && first <= 0xDBFF) {
-                if (i + 3 >= bytes_.size() && !ended_) break;
-                const char32_t second = i + 3 < bytes_.size() ? unit(i + 2) : 0;
-                if (second >= 0xDC00 && second <= 0xDFFF) {
-                    characters += 0x10000 + ((first - 0xD800) << 10) + (second - 0xDC00);
-                    i += 2;
-                    continue;
-                }
-            }
-            characters += first;  // a lone half: ToUtf8 writes U+FFFD for it
+            const auto a = static_cast<unsigned char>(bytes_[i]);
+            const auto b = static_cast<unsigned char>(bytes_[i + 1]);
+            units += static_cast<char16_t>(bigEndian_ ? a << 8 | b : b << 8 | a);
         }
+        const std::size_t take = ended_ ? units.size() : WholeUtf16(units);
+        i = 2 * take;
+        AppendUtf8FromUtf16(text_, std::u16string_view(units).substr(0, take));
         if (ended_ && i < bytes_.size()) {
-            characters += U'\uFFFD';
+            status::AppendUtf8(text_, U'\uFFFD');
             i = bytes_.size();
         }
         bytes_.erase(0, i);
-        text_ = status::ToUtf8(characters);
     }
 
     IInput& raw_;
@@ -90,29 +82,9 @@ private:
     bool ended_ = false;
 };
 
-// Windows-1251, as a Russian Windows program writes its log: the characters of 0x80 to 0xFF.
-constexpr std::array<char16_t, 128> kWindows1251 = {
-    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021, 0x20AC, 0x2030, 0x0409, 0x2039,
-    0x040A, 0x040C, 0x040B, 0x040F, 0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0xFFFD, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F, 0x00A0, 0x040E, 0x045E, 0x0408,
-    0x00A4, 0x0490, 0x00A6, 0x00A7, 0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407,
-    0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7, 0x0451, 0x2116, 0x0454, 0x00BB,
-    0x0458, 0x0405, 0x0455, 0x0457, 0x0410, 0x0411, 0x0412, 0x0413, 0x0414, 0x0415, 0x0416, 0x0417,
-    0x0418, 0x0419, 0x041A, 0x041B, 0x041C, 0x041D, 0x041E, 0x041F, 0x0420, 0x0421, 0x0422, 0x0423,
-    0x0424, 0x0425, 0x0426, 0x0427, 0x0428, 0x0429, 0x042A, 0x042B, 0x042C, 0x042D, 0x042E, 0x042F,
-    0x0430, 0x0431, 0x0432, 0x0433, 0x0434, 0x0435, 0x0436, 0x0437, 0x0438, 0x0439, 0x043A, 0x043B,
-    0x043C, 0x043D, 0x043E, 0x043F, 0x0440, 0x0441, 0x0442, 0x0443, 0x0444, 0x0445, 0x0446, 0x0447,
-    0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F};
-
 void FromWindows1251(std::string_view line, std::string& out) {
     out.clear();
-    for (const char c : line) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x80)
-            out += c;
-        else
-            status::AppendUtf8(out, kWindows1251[byte - 0x80]);
-    }
+    AppendFromWindows1251(out, line);
 }
 
 // Eight bytes at a time: most lines of most logs are ASCII.
@@ -484,6 +456,7 @@ int RunDecode(const std::vector<std::string>& args, ISystem& system, bool fastPa
         return kExitUsage;
     }
     const TOptions& options = std::get<TOptions>(parsed);
+    system.ChooseEncoding(options.encoding, options.json);
     const bool color = UseColor(options, system, system.Out());
     switch (options.action) {
         case TOptions::EAction::Help:

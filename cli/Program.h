@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Encoding.h"
 #include "Output.h"
 
 // The whole of fpstatus-decode behind its command line, with the outside world passed in.
@@ -29,6 +30,12 @@ public:
     virtual IOutput& Err() = 0;
     // An environment variable's value, if it is set.
     virtual std::optional<std::string> Variable(const std::string& name) const = 0;
+    // How text goes to standard output and error (ChooseOutput, Encoding.h): called once the
+    // options are read, before anything but a usage error is written.
+    virtual void ChooseEncoding(ETextEncoding encoding, bool json) {
+        (void)encoding;
+        (void)json;
+    }
 };
 
 // `args` without the program name, in UTF-8. Without `fastPath` every line goes through the

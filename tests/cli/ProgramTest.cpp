@@ -838,6 +838,21 @@ TEST(ProgramOptions, AtReadsTheValueInsideAFrame) {
     EXPECT_EQ(Decode({"--at=0", "x"}).status, kExitUsage);
 }
 
+// The encoding named, and --json, reach the system before anything is written.
+TEST(ProgramOptions, EncodingIsChosenOnce) {
+    fakes::TFakeSystem system;
+    EXPECT_EQ(RunDecode({"--encoding=cp866", "--json", "0A0080000004"}, system), kExitDecoded);
+    EXPECT_EQ(system.chosen,
+              (std::vector<std::pair<ETextEncoding, bool>>{{ETextEncoding::Cp866, true}}));
+    fakes::TFakeSystem plain;
+    RunDecode({"--encoding", "cp1251", "-e", "1.1"}, plain);
+    EXPECT_EQ(plain.chosen,
+              (std::vector<std::pair<ETextEncoding, bool>>{{ETextEncoding::Cp1251, false}}));
+    fakes::TFakeSystem wrong;
+    EXPECT_EQ(RunDecode({"--encoding=koi8-r", "0A0080000004"}, wrong), kExitUsage);
+    EXPECT_TRUE(wrong.chosen.empty());
+}
+
 TEST(ProgramOptions, ColorOnlyWhereItShows) {
     const auto colored = [](std::vector<std::string> args, bool terminal, const char* noColor) {
         fakes::TFakeSystem system;

@@ -126,6 +126,23 @@ run --encode 7.0 </dev/null
 expect "--encode out of range" 2 "" "fpstatus-decode: «7.0»: ожидалось БАЙТ.БИТ, байт от 1 до 6, бит от 0 до 7
 $more"
 
+# A file or a pipe gets UTF-8, or the code page --encoding names; --json is UTF-8 whatever it
+# names. (Under Wine too: a pipe there comes from no console.)
+encoding_failures=$failures
+run 0A0080000004 </dev/null
+cp "$work/out" "$work/utf8"
+run --encoding=cp866 0A0080000004 </dev/null
+iconv -f UTF-8 -t CP866 "$work/utf8" >"$work/want-866"
+cmp -s "$work/out" "$work/want-866" || { echo "--encoding=cp866: not the cp866 bytes"; failures=$((failures + 1)); }
+run --encoding=cp1251 0A0080000004 </dev/null
+iconv -f UTF-8 -t CP1251 "$work/utf8" >"$work/want-1251"
+cmp -s "$work/out" "$work/want-1251" || { echo "--encoding=cp1251: not the cp1251 bytes"; failures=$((failures + 1)); }
+"${program[@]}" 0A0080000004 </dev/null | cat >"$work/piped"
+cmp -s "$work/piped" "$work/utf8" || { echo "a pipe without a console: not UTF-8"; failures=$((failures + 1)); }
+run --json --encoding=cp866 0A0080000004 </dev/null
+grep -q '"heading":"Общего назначения"' "$work/out" || { echo "--json --encoding=cp866: not UTF-8"; failures=$((failures + 1)); }
+[ "$failures" = "$encoding_failures" ] && { echo "ok: --encoding"; passed=$((passed + 1)); }
+
 # The name is opened as written: no shell runs it, no pattern is expanded. (No * or ?, which
 # a Windows file name cannot hold.)
 odd_name="$work/log [a-z] "'$(touch pwned) `touch pwned` ; &'".txt"

@@ -525,3 +525,18 @@ TEST(LineReadingBounds, StopsAtTheEndOfWhatItIsGiven) {
     ASSERT_TRUE(sixBytes.value.has_value());
     EXPECT_EQ(FormatValue(*sixBytes.value), "0A 00 80 00 00 04");
 }
+
+// The line's own text in a JSON explanation is escaped as every JSON text of the program is:
+// DEL, the line separators and broken UTF-8 too.
+TEST(ExplanationInJson, EscapesTheLineTextAsTheReportDoes) {
+    TScanResult result;
+    result.reason = EReason::Labelled;
+    TRun run;
+    run.text = "0A\x7f\xe2\x80\xa8\xff\"\\";
+    run.label = "MAC\n";
+    result.runs.push_back(run);
+    std::string json;
+    reading::AppendExplanation(json, result, true);
+    EXPECT_TRUE(json.starts_with("«0A\\u007f\\u2028\\ufffd\\\"\\\\» стоит после «MAC\\n»")) << json;
+    EXPECT_TRUE(Explain(result).starts_with("«0A\x7f\xe2\x80\xa8\xff\"\\»")) << Explain(result);
+}
