@@ -1,6 +1,8 @@
 #include "Encoding.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 #include "Utf8.h"
 
@@ -91,6 +93,44 @@ void AppendInCodePage(std::string& out, std::string_view text, unsigned codePage
         pos += c.length;
         out += ByteOf(*table, c.c);
     }
+}
+
+bool IsUtf8(std::string_view text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* const end = p + text.size();
+    const auto continuation = [](unsigned char c) { return (c & 0xC0) == 0x80; };
+    while (p < end) {
+        if (end - p >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            if (!(word & 0x8080808080808080u)) {
+                p += 8;
+                continue;
+            }
+        }
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            ++p;
+        } else if (c >= 0xC2 && c <= 0xDF) {
+            // Russian text is letters of two bytes one after another.
+            do {
+                if (end - p < 2 || !continuation(p[1])) return false;
+                p += 2;
+            } while (p < end && *p >= 0xC2 && *p <= 0xDF);
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            if (end - p < 3 || !continuation(p[1]) || !continuation(p[2])) return false;
+            if ((c == 0xE0 && p[1] < 0xA0) || (c == 0xED && p[1] >= 0xA0)) return false;
+            p += 3;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            if (end - p < 4 || !continuation(p[1]) || !continuation(p[2]) || !continuation(p[3]))
+                return false;
+            if ((c == 0xF0 && p[1] < 0x90) || (c == 0xF4 && p[1] >= 0x90)) return false;
+            p += 4;
+        } else {
+            return false;
+        }
+    }
+    return true;
 }
 
 void AppendFromWindows1251(std::string& out, std::string_view text) {

@@ -30,6 +30,9 @@ bool KnownCodePage(unsigned codePage);
 // UTF-8 `text` in code page 866 or 1251, '?' for what it cannot hold (and for broken UTF-8);
 // in UTF-8 as it is.
 void AppendInCodePage(std::string& out, std::string_view text, unsigned codePage);
+// Whether `text` is well-formed UTF-8 throughout, as status::NextUtf8 reads it: eight ASCII
+// bytes at a time, since every line of a log is asked.
+bool IsUtf8(std::string_view text);
 // Text of code page 1251 as UTF-8 (0x98, which the code page leaves out, as U+FFFD).
 void AppendFromWindows1251(std::string& out, std::string_view text);
 

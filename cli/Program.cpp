@@ -8,79 +8,22 @@
 
 #include "Encoding.h"
 #include "FastScan.h"
+#include "LineReader.h"
 #include "Options.h"
 #include "Report.h"
 #include "SafeText.h"
 #include "StatusLayout.h"
 #include "StatusValue.h"
-#include "Utf16.h"
 #include "Utf8.h"
 
 namespace decode {
 namespace {
-
-constexpr std::size_t kBlock = std::size_t{1} << 20;
-constexpr std::size_t kFirstBlock = std::size_t{64} << 10;
 
 #ifdef _WIN32
 constexpr const char* kEndOfInput = "Ctrl+Z, затем Enter";
 #else
 constexpr const char* kEndOfInput = "Ctrl+D";
 #endif
-
-// A file that Notepad saved as "Unicode": UTF-16 after a byte-order mark, handed on as UTF-8.
-class TUtf16Input : public IInput {
-public:
-    TUtf16Input(IInput& raw, bool bigEndian, std::string rest)
-        : raw_(raw), bigEndian_(bigEndian), bytes_(std::move(rest)) {}
-
-    std::size_t Read(char* buffer, std::size_t size) override {
-        while (at_ == text_.size()) {
-            text_.clear();
-            at_ = 0;
-            if (ended_) return 0;
-            char more[64 * 1024];
-            const std::size_t got = raw_.Read(more, sizeof more);
-            bytes_.append(more, got);
-            ended_ = got == 0;
-            Convert();
-        }
-        const std::size_t count = std::min(size, text_.size() - at_);
-        std::memcpy(buffer, text_.data() + at_, count);
-        at_ += count;
-        return count;
-    }
-    std::string Error() const override { return raw_.Error(); }
-
-private:
-    // Whole code units, and a surrogate pair only when both halves are here; at the end, a
-    // lone half or byte becomes U+FFFD.
-    void Convert() {
-        std::u16string units;
-        units.reserve(bytes_.size() / 2);
-        std::size_t i = 0;
-        for (; i + 1 < bytes_.size(); i += 2) {
-            const auto a = static_cast<unsigned char>(bytes_[i]);
-            const auto b = static_cast<unsigned char>(bytes_[i + 1]);
-            units += static_cast<char16_t>(bigEndian_ ? a << 8 | b : b << 8 | a);
-        }
-        const std::size_t take = ended_ ? units.size() : WholeUtf16(units);
-        i = 2 * take;
-        AppendUtf8FromUtf16(text_, std::u16string_view(units).substr(0, take));
-        if (ended_ && i < bytes_.size()) {
-            status::AppendUtf8(text_, U'\uFFFD');
-            i = bytes_.size();
-        }
-        bytes_.erase(0, i);
-    }
-
-    IInput& raw_;
-    bool bigEndian_;
-    std::string bytes_;  // read, not yet converted
-    std::string text_;   // converted, not yet handed out
-    std::size_t at_ = 0;
-    bool ended_ = false;
-};
 
 void FromWindows1251(std::string_view line, std::string& out) {
     out.clear();
@@ -98,21 +41,6 @@ bool HasHighBytes(std::string_view line) {
     for (; i < line.size(); ++i)
         if (static_cast<unsigned char>(line[i]) >= 0x80) return true;
     return false;
-}
-
-// Whether the line is well-formed UTF-8 throughout: Windows-1251's Russian text almost never
-// is, since a lead byte there is a letter and its follower one too, rarely a continuation byte.
-bool IsUtf8(std::string_view line) {
-    for (std::size_t pos = 0; pos < line.size();) {
-        if (static_cast<unsigned char>(line[pos]) < 0x80) {
-            ++pos;
-            continue;
-        }
-        const status::TUtf8Char c = status::NextUtf8(line, pos);
-        if (c.c == status::kBrokenUtf8) return false;
-        pos += c.length;
-    }
-    return true;
 }
 
 bool HasAllBits(const TStatusBytes& bytes, const std::vector<TBitRef>& bits) {
@@ -178,93 +106,21 @@ private:
     // Unknown: each line with bytes past ASCII that is not UTF-8 is read as Windows-1251.
     enum class EEncoding { Unknown, Utf8 };
 
-    // Whole blocks are read, lines found in them where they lie; a line cut by the block's
-    // end moves to the buffer's start to be completed by the next read.
-    void Stream(IInput& raw, TOrigin origin, const std::string& name) {
-        IInput* input = &raw;
-        std::unique_ptr<IInput> utf16;
-        std::size_t kept = 0;
-        bool first = true;
-        bool skipping = false;  // inside a line too long to hold
-        std::uint64_t skipped = 0;
-        bool skippedCr = false;  // the last byte skipped was a CR
-        bool full = false;       // the last read filled all the room it had
-        while (report_.Flush()) {
-            Reserve(kept, full);
-            char* const buffer = buffer_.get();
-            const std::size_t room = std::min(kBlock, capacity_ - kept);
-            std::size_t size = input->Read(buffer + kept, room);
-            full = size == room;
-            if (first) {
-                first = false;
-                // The byte-order mark may come one byte per read from a pipe.
-                while (size == 1 && (buffer[0] == '\xFF' || buffer[0] == '\xFE')) {
-                    const std::size_t more = input->Read(buffer + 1, room - 1);
-                    if (more == 0) break;
-                    size += more;
-                }
-                if (size >= 2 && (buffer[0] == '\xFF' || buffer[0] == '\xFE') &&
-                    buffer[1] == (buffer[0] == '\xFF' ? '\xFE' : '\xFF')) {
-                    utf16 = std::make_unique<TUtf16Input>(raw, buffer[0] == '\xFE',
-                                                          std::string(buffer + 2, size - 2));
-                    input = utf16.get();
-                    encoding_ = EEncoding::Utf8;
-                    continue;
-                }
-            }
-            if (size == 0) break;
-            const char* at = buffer;
-            const char* const end = buffer + kept + size;
-            const char* from = buffer + kept;  // the kept start of a line holds no newline
-            while (const char* newline = static_cast<const char*>(
-                       std::memchr(from, '\n', static_cast<std::size_t>(end - from)))) {
-                const auto length = static_cast<std::size_t>(newline - at);
-                if (skipping) {
-                    // The CR of a CR LF is the line end, not the line.
-                    const bool cr = length > 0 ? at[length - 1] == '\r' : skippedCr;
-                    TooLong(origin, skipped + length - (cr ? 1 : 0));
-                    skipping = false;
-                } else {
-                    Line(origin, {at, length});
-                }
-                ++origin.number;
-                at = from = newline + 1;
-            }
-            kept = static_cast<std::size_t>(end - at);
-            // A line of the limit may be held with the CR of its CR LF.
-            const bool cr = kept > 0 && at[kept - 1] == '\r';
-            if (skipping || kept > kMaxLineLength + (cr ? 1 : 0)) {
-                skipped = (skipping ? skipped : 0) + kept;
-                if (kept > 0) skippedCr = cr;
-                skipping = true;
-                kept = 0;
-            } else if (kept > 0 && at != buffer) {
-                std::memmove(buffer, at, kept);
-            }
+    // Line by line, the reading apart from the deciding: the report's batch is written before
+    // each read, so that a line that arrives is answered before the program waits for more.
+    void Stream(IInput& input, TOrigin origin, const std::string& name) {
+        TLineReader reader(input);
+        TLineReader::TLine line;
+        while (reader.Next(line, [this] { return report_.Flush(); })) {
+            if (reader.Utf16()) encoding_ = EEncoding::Utf8;
+            if (line.tooLong > 0)
+                TooLong(origin, line.tooLong);
+            else
+                Line(origin, line.text);
+            ++origin.number;
         }
         if (Stopped()) return;
-        if (skipping) {
-            TooLong(origin, skipped - (skippedCr ? 1 : 0));
-        } else if (kept > 0) {
-            Line(origin, {buffer_.get(), kept});
-        }
-        if (const std::string error = input->Error(); !error.empty()) Complain(name, error);
-    }
-
-    // Room for `kept` bytes of a line and a block after them. A small input never needs the
-    // whole megabytes; a big one reads in blocks of kBlock once a read has filled its room.
-    void Reserve(std::size_t kept, bool full) {
-        constexpr std::size_t kLimit = kMaxLineLength + kBlock;
-        const std::size_t need =
-            std::min(full ? kept + kBlock : kept + std::max(kept, kFirstBlock), kLimit);
-        if (need <= capacity_) return;
-        // Doubled at least, so that a long line read a byte at a time is copied few times.
-        const std::size_t want = std::max(need, std::min(2 * capacity_, kLimit));
-        // Not cleared: only what reads bring is looked at.
-        auto bigger = std::make_unique_for_overwrite<char[]>(want);
-        if (kept > 0) std::memcpy(bigger.get(), buffer_.get(), kept);
-        buffer_ = std::move(bigger);
-        capacity_ = want;
+        if (const std::string error = reader.Error(); !error.empty()) Complain(name, error);
     }
 
     // Each line with bytes past ASCII that is not UTF-8 is read as Windows-1251, as a Russian
@@ -363,8 +219,6 @@ private:
     TScanRules rules_;
     bool fastPath_;
     TScanResult result_;
-    std::unique_ptr<char[]> buffer_;
-    std::size_t capacity_ = 0;
     EEncoding encoding_ = EEncoding::Unknown;
     std::string inputName_;
     std::string converted_;

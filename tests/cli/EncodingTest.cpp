@@ -85,3 +85,16 @@ TEST(Encoding, RussianCodePages) {
     EXPECT_EQ(back, alphabet);
     EXPECT_EQ(InCodePage(alphabet, 866).find('?'), std::string::npos);
 }
+
+// The quick check agrees with the product's UTF-8 decoder on what is broken.
+TEST(Encoding, Utf8CheckedAsTheDecoderReadsIt) {
+    for (const std::string_view text :
+         {"", "0A 00 80 00 00 04", "Статус: 0A", "\xF0\x9F\x98\x80 ok", "12345678\xD0\x96"}) {
+        EXPECT_TRUE(decode::IsUtf8(text)) << text;
+    }
+    for (const std::string_view text :
+         {"\xCF\xB8\xF2\xF0 0A", "abcdefgh\xFF", "\xC0\xAF", "\xE0\x80\x80", "\xED\xA0\x80",
+          "\xF4\x90\x80\x80", "\xF0\x80\x80\x80", "\xD0", "\xE2\x82", "\xC2 ", "\x80"}) {
+        EXPECT_FALSE(decode::IsUtf8(text)) << text;
+    }
+}
