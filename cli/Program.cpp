@@ -157,6 +157,9 @@ private:
             }
             if (quick.kind == reading::TFastScan::EKind::Ordinary && !argument && !options_.verbose)
                 return;
+            if (quick.kind == reading::TFastScan::EKind::Explained && !argument &&
+                !options_.verbose && !options_.strict)
+                return;
         }
         TScanResult& result = result_;
         ScanLine(line, rules_, result);

@@ -2,6 +2,9 @@
 
 #include <array>
 #include <cstdint>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "CharClasses.h"
 #include "Labels.h"
@@ -56,6 +59,46 @@ struct TGroup {
     }
 };
 
+// The first byte from `p` on that is a word's or needs a second look (kWord or kSpecial), or
+// `end`: what text between words (Russian, punctuation) is skipped with. Sixteen bytes at a
+// time with SSE2, the x86-64 baseline; a byte at a time elsewhere and for the tail.
+const TByte* NextWordOrSpecial(const TByte* p, const TByte* end) {
+#ifdef __SSE2__
+    const auto inRange = [](__m128i v, char low, char high) {
+        // Unsigned: v is in [low, high] when clamping it there leaves it as it is.
+        const __m128i clamped =
+            _mm_max_epu8(_mm_min_epu8(v, _mm_set1_epi8(high)), _mm_set1_epi8(low));
+        return _mm_cmpeq_epi8(clamped, v);
+    };
+    const auto is = [](__m128i v, unsigned char c) {
+        return _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(c)));
+    };
+    for (; end - p >= 16; p += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i letter = inRange(_mm_or_si128(v, _mm_set1_epi8(0x20)), 'a', 'z');
+        const __m128i digit = inRange(v, '0', '9');
+        const __m128i special =
+            _mm_or_si128(_mm_or_si128(_mm_or_si128(is(v, '_'), is(v, '\\')),
+                                      _mm_or_si128(is(v, '$'), is(v, '|'))),
+                         _mm_or_si128(is(v, ']'), _mm_or_si128(is(v, 0xC2), is(v, 0xE2))));
+        const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(letter, digit), special));
+        if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
+    }
+#endif
+    while (p < end && !(kClasses[*p] & (kWord | kSpecial))) ++p;
+    return p;
+}
+
+// A Cyrillic letter that looks like a Latin digit, at `p` or ending right before it: the full
+// reading makes it part of a word beside it (and names it). Any other letter of another
+// script, or punctuation, is text between words there as here.
+bool LookalikeAt(const TByte* p, const TByte* end) {
+    return end - p >= 2 && chars::LatinLookalike(p[0], p[1]) != '\0';
+}
+bool LookalikeEndsAt(const TByte* p, const TByte* begin) {
+    return p - begin >= 2 && chars::LatinLookalike(p[-2], p[-1]) != '\0';
+}
+
 }  // namespace
 
 TFastScan FastScan(std::string_view text) {
@@ -65,10 +108,21 @@ TFastScan FastScan(std::string_view text) {
     TGroup group;
     TGroup found;  // the one relevant group so far
     int relevant = 0;
+    // Whether every relevant group is explained by the words before it. The full reading asks
+    // at each run: a group is taken only when it is one run (equal gaps, and no joint between
+    // words that are not all bytes).
+    bool explained = true;
     const auto close = [&] {
         if (group.words > 0 && group.Relevant()) {
             ++relevant;
             found = group;
+            if (explained) {
+                const bool oneRun =
+                    group.uniform && (group.words == 1 || group.byteWords == group.words);
+                const auto at = static_cast<std::size_t>(group.begin - begin);
+                explained = oneRun && (LabelBefore(text, at).kind == TLabel::EKind::Other ||
+                                       SentBefore(text, at));
+            }
         }
         group.words = 0;  // the rest is set by the group's first word
     };
@@ -103,24 +157,24 @@ TFastScan FastScan(std::string_view text) {
                     broken = true;
             } else {
                 broken = true;
-                while (p + 1 < end && !(kClasses[p[1]] & (kWord | kSpecial))) ++p;
+                p = NextWordOrSpecial(p + 1, end) - 1;
             }
         }
         if (p == end) break;
-        // A letter of another script right before or after a word may be a look-alike.
-        if (p > begin &&
-            (p[-1] >= 0x80 || ((kClasses[p[-1]] & kTie) && p - begin >= 2 && p[-2] >= 0x80)))
+        // A look-alike letter right before or after a word belongs to it.
+        if (LookalikeEndsAt(p, begin) ||
+            (p > begin && (kClasses[p[-1]] & kTie) && LookalikeEndsAt(p - 1, begin)))
             return unsure;
         const TByte* const word = p;
         std::uint8_t any = 0;
         for (; p < end && (kClasses[*p] & kWord); ++p) any |= kClasses[*p];
-        if (p < end && *p >= 0x80) return unsure;
+        if (LookalikeAt(p, end)) return unsure;
         if (p + 1 < end && (kClasses[*p] & kTie) && (kClasses[p[1]] & kWord)) {
             // Tied into a date, a fraction or a version: no hex word.
             while (p < end && ((kClasses[*p] & kWord) ||
                                (p + 1 < end && (kClasses[*p] & kTie) && (kClasses[p[1]] & kWord))))
                 ++p;
-            if (p < end && *p >= 0x80) return unsure;
+            if (LookalikeAt(p, end)) return unsure;
             close();
             continue;
         }
@@ -186,11 +240,10 @@ TFastScan FastScan(std::string_view text) {
     close();
     if (relevant == 0)
         return HasStatusLabel(text) ? unsure : TFastScan{TFastScan::EKind::Ordinary, {}};
+    // A line about the status is told of even when its numbers are explained.
+    if (explained)
+        return HasStatusLabel(text) ? unsure : TFastScan{TFastScan::EKind::Explained, {}};
     if (relevant > 1 || !found.PlainValue()) return unsure;
-    const auto at = static_cast<std::size_t>(found.begin - begin);
-    if (LabelBefore(text, at).kind == TLabel::EKind::Other ||
-        DirectionBefore(text, at).kind == TDirection::EKind::Sent)
-        return unsure;
     TFastScan result{TFastScan::EKind::Value, {}};
     for (std::size_t i = result.value.size(); i-- > 0; found.bits >>= 8)
         result.value[i] = static_cast<std::uint8_t>(found.bits & 0xFF);

@@ -51,5 +51,10 @@ private:
 
 // The direction at `at` in `line`, read from the line's start.
 TDirection DirectionBefore(std::string_view line, std::size_t at);
+// Whether `text` may hold a sent mark: false rules one out, for the quick look at most lines,
+// which hold no letters that a sent mark starts with.
+bool MaySend(std::string_view text);
+// Whether the direction at `at` is Sent.
+bool SentBefore(std::string_view line, std::size_t at);
 
 }  // namespace reading

@@ -292,7 +292,8 @@ private:
             // Bytes sent to the printer, or a number that a word names as another quantity,
             // are explained by the words before them.
             const auto at = static_cast<std::size_t>(run.begin - begin_);
-            const TDirection direction = direction_.At(at);
+            if (maySend_ < 0) maySend_ = MaySend(line_);
+            const TDirection direction = maySend_ ? direction_.At(at) : TDirection{};
             if (direction.kind == TDirection::EKind::Sent) {
                 if (!sent_.words) {
                     sent_ = run;
@@ -545,6 +546,7 @@ private:
     std::array<TRunSpan, kShownRuns> sixes_{};
     TRunSpan value_, number_, longNumber_, cyrillicSix_, tooLong_, cyrillicShort_, labelled_, sent_;
     TDirectionReader direction_;
+    int maySend_ = -1;  // whether the line may hold a sent mark, once asked
     std::array<TRunSpan, kShownRuns> shorts_{};
     std::size_t shortCount_ = 0;
 };

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "Encoding.h"
 #include "FastScan.h"
 #include "FuzzCheck.h"
 #include "ReadOneValue.h"
@@ -129,6 +130,9 @@ void CheckFast(std::string_view line, const decode::TScanResult& full) {
         FUZZ_CHECK(!full.value && !full.close,
                    "the fast reading finds «%s» ordinary, the full one does not",
                    std::string(line).c_str());
+    } else if (fast.kind == reading::TFastScan::EKind::Explained) {
+        FUZZ_CHECK(full.Explained(), "the fast reading finds «%s» explained, the full one does not",
+                   std::string(line).c_str());
     }
 }
 
@@ -141,6 +145,11 @@ bool SameOutcome(const decode::TScanResult& a, const decode::TScanResult& b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string line(reinterpret_cast<const char*>(data), size);
+    // The decoder's quick check of a line's encoding reads UTF-8 as a decoder of its own does.
+    bool utf8 = true;
+    for (std::size_t pos = 0; pos < line.size() && utf8;)
+        utf8 = fuzzutf8::DecodeOne(data, size, pos) != fuzzutf8::kReplacement;
+    FUZZ_CHECK(decode::IsUtf8(line) == utf8, "IsUtf8 reads «%s» otherwise", line.c_str());
     const decode::TScanResult result = decode::ScanLine(line);
     CheckFast(line, result);
     if (line.find_first_of("\r\n") == std::string::npos && line.size() <= decode::kMaxLineLength) {
