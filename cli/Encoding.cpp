@@ -3,6 +3,9 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "Utf8.h"
 
@@ -100,6 +103,32 @@ bool IsUtf8(std::string_view text) {
     const auto* const end = p + text.size();
     const auto continuation = [](unsigned char c) { return (c & 0xC0) == 0x80; };
     while (p < end) {
+#ifdef __SSE2__
+        // Sixteen bytes of ASCII and letters of two bytes (Russian text) at a time: each lead
+        // byte C2-DF right before a continuation byte, and no continuation byte without one.
+        // Anything else goes through the byte-by-byte reading below.
+        if (end - p >= 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const auto inRange = [v](int low, int high) {
+                const __m128i clamped =
+                    _mm_max_epu8(_mm_min_epu8(v, _mm_set1_epi8(static_cast<char>(high))),
+                                 _mm_set1_epi8(static_cast<char>(low)));
+                return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(clamped, v)));
+            };
+            const auto high = static_cast<unsigned>(_mm_movemask_epi8(v));
+            if (high == 0) {
+                p += 16;
+                continue;
+            }
+            const unsigned leads = inRange(0xC2, 0xDF);
+            const unsigned continuations = inRange(0x80, 0xBF);
+            if ((leads | continuations) == high && continuations == ((leads << 1) & 0xFFFF)) {
+                // A lead byte last in the block is read with its follower next time.
+                p += leads & 0x8000 ? 15 : 16;
+                continue;
+            }
+        }
+#endif
         if (end - p >= 8) {
             std::uint64_t word;
             std::memcpy(&word, p, 8);

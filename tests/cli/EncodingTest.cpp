@@ -89,12 +89,16 @@ TEST(Encoding, RussianCodePages) {
 // The quick check agrees with the product's UTF-8 decoder on what is broken.
 TEST(Encoding, Utf8CheckedAsTheDecoderReadsIt) {
     for (const std::string_view text :
-         {"", "0A 00 80 00 00 04", "Статус: 0A", "\xF0\x9F\x98\x80 ok", "12345678\xD0\x96"}) {
+         {"", "0A 00 80 00 00 04", "Статус: 0A", "\xF0\x9F\x98\x80 ok", "12345678\xD0\x96",
+          "ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ", "aЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ", "ЖЖЖЖЖЖЖ→ЖЖЖЖЖЖЖЖЖЖЖ"}) {
         EXPECT_TRUE(decode::IsUtf8(text)) << text;
     }
     for (const std::string_view text :
          {"\xCF\xB8\xF2\xF0 0A", "abcdefgh\xFF", "\xC0\xAF", "\xE0\x80\x80", "\xED\xA0\x80",
-          "\xF4\x90\x80\x80", "\xF0\x80\x80\x80", "\xD0", "\xE2\x82", "\xC2 ", "\x80"}) {
+          "\xF4\x90\x80\x80", "\xF0\x80\x80\x80", "\xD0", "\xE2\x82", "\xC2 ", "\x80",
+          // Sixteen bytes at a time: broken at a block's edges and inside.
+          "ЖЖЖЖЖЖЖ\xD0", "aЖЖЖЖЖЖЖ\xD0 ЖЖЖЖЖЖЖЖ", "\x96ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ",
+          "ЖЖЖЖ\xD0\xD0ЖЖЖЖЖЖЖЖЖЖЖЖ", "ЖЖЖЖ\x96\x96ЖЖЖЖЖЖЖЖЖЖЖЖ", "ЖЖЖЖ\xC0\x80ЖЖЖЖЖЖЖЖЖЖЖЖ"}) {
         EXPECT_FALSE(decode::IsUtf8(text)) << text;
     }
 }
