@@ -17,6 +17,7 @@ using chars::TByte;
 
 using chars::kBlank;
 using chars::kDec;
+using chars::kHexLetter;
 using chars::kMark;
 using chars::kOtherLetter;
 using chars::kTie;
@@ -60,9 +61,10 @@ struct TGroup {
 };
 
 // The first byte from `p` on that is a word's or needs a second look (kWord or kSpecial), or
-// `end`: what text between words (Russian, punctuation) is skipped with. Sixteen bytes at a
-// time with SSE2, the x86-64 baseline; a byte at a time elsewhere and for the tail.
-const TByte* NextWordOrSpecial(const TByte* p, const TByte* end) {
+// `end`: what text between words (Russian, punctuation) is skipped with; `seen` is set when a
+// byte skipped may start a sent mark ('>' or one past ASCII). Sixteen bytes at a time with
+// SSE2, the x86-64 baseline; a byte at a time elsewhere and for the tail.
+const TByte* NextWordOrSpecial(const TByte* p, const TByte* end, bool& seen) {
 #ifdef __SSE2__
     const auto inRange = [](__m128i v, char low, char high) {
         // Unsigned: v is in [low, high] when clamping it there leaves it as it is.
@@ -81,17 +83,32 @@ const TByte* NextWordOrSpecial(const TByte* p, const TByte* end) {
             _mm_or_si128(_mm_or_si128(_mm_or_si128(is(v, '_'), is(v, '\\')),
                                       _mm_or_si128(is(v, '$'), is(v, '|'))),
                          _mm_or_si128(is(v, ']'), _mm_or_si128(is(v, 0xC2), is(v, 0xE2))));
-        const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(letter, digit), special));
-        if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
+        const auto mask = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(letter, digit), special)));
+        const auto marks = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(v, is(v, '>'))));
+        if (mask != 0) {
+            const int at = __builtin_ctz(mask);
+            seen = seen || (marks & ((1u << at) - 1)) != 0;
+            return p + at;
+        }
+        seen = seen || marks != 0;
     }
 #endif
-    while (p < end && !(kClasses[*p] & (kWord | kSpecial))) ++p;
+    for (; p < end && !(kClasses[*p] & (kWord | kSpecial)); ++p)
+        seen = seen || *p >= 0x80 || *p == '>';
     return p;
 }
 
 // A Cyrillic letter that looks like a Latin digit, at `p` or ending right before it: the full
 // reading makes it part of a word beside it (and names it). Any other letter of another
 // script, or punctuation, is text between words there as here.
+// The first two letters of an ASCII sent mark (tx, send, sent, snd, req, request, cmd, command).
+bool SentStarts(TByte a, TByte b) {
+    const unsigned pair = (a | 0x20u) << 8 | (b | 0x20u);
+    return pair == ('t' << 8 | 'x') || pair == ('s' << 8 | 'e') || pair == ('s' << 8 | 'n') ||
+           pair == ('r' << 8 | 'e') || pair == ('c' << 8 | 'm') || pair == ('c' << 8 | 'o');
+}
+
 bool LookalikeAt(const TByte* p, const TByte* end) {
     return end - p >= 2 && chars::LatinLookalike(p[0], p[1]) != '\0';
 }
@@ -112,6 +129,9 @@ TFastScan FastScan(std::string_view text) {
     // at each run: a group is taken only when it is one run (equal gaps, and no joint between
     // words that are not all bytes).
     bool explained = true;
+    // Whether what was read so far may hold a sent mark (MaySend): a byte past ASCII, '>', or a
+    // word that starts as an ASCII sent mark does.
+    bool maySend = false;
     const auto close = [&] {
         if (group.words > 0 && group.Relevant()) {
             ++relevant;
@@ -120,8 +140,10 @@ TFastScan FastScan(std::string_view text) {
                 const bool oneRun =
                     group.uniform && (group.words == 1 || group.byteWords == group.words);
                 const auto at = static_cast<std::size_t>(group.begin - begin);
-                explained = oneRun && (LabelBefore(text, at).kind == TLabel::EKind::Other ||
-                                       SentBefore(text, at));
+                explained =
+                    oneRun &&
+                    (LabelBefore(text, at).kind == TLabel::EKind::Other ||
+                     (maySend && DirectionBefore(text, at).kind == TDirection::EKind::Sent));
             }
         }
         group.words = 0;  // the rest is set by the group's first word
@@ -148,6 +170,7 @@ TFastScan FastScan(std::string_view text) {
                     continue;
                 }
                 broken = true;
+                maySend = maySend || *p >= 0x80;
             } else if (c & kBlank) {
             } else if (c & kMark) {
                 tie = tie << 8 | *p;
@@ -157,7 +180,8 @@ TFastScan FastScan(std::string_view text) {
                     broken = true;
             } else {
                 broken = true;
-                p = NextWordOrSpecial(p + 1, end) - 1;
+                maySend = maySend || *p >= 0x80 || *p == '>';
+                p = NextWordOrSpecial(p + 1, end, maySend) - 1;
             }
         }
         if (p == end) break;
@@ -170,10 +194,12 @@ TFastScan FastScan(std::string_view text) {
         for (; p < end && (kClasses[*p] & kWord); ++p) any |= kClasses[*p];
         if (LookalikeAt(p, end)) return unsure;
         if (p + 1 < end && (kClasses[*p] & kTie) && (kClasses[p[1]] & kWord)) {
-            // Tied into a date, a fraction or a version: no hex word.
+            // Tied into a date, a fraction or a version: no hex word. Its parts are read one by
+            // one for marks, so a letter in it may be one.
             while (p < end && ((kClasses[*p] & kWord) ||
                                (p + 1 < end && (kClasses[*p] & kTie) && (kClasses[p[1]] & kWord))))
-                ++p;
+                any |= kClasses[*p++];
+            maySend = maySend || (any & (kHexLetter | kOtherLetter));
             if (LookalikeAt(p, end)) return unsure;
             close();
             continue;
@@ -183,6 +209,7 @@ TFastScan FastScan(std::string_view text) {
         const TByte* digitsAt = word;
         bool prefixed = false;
         if (any & kOtherLetter) {
+            maySend = maySend || (length >= 2 && SentStarts(word[0], word[1]));
             if (length > 2 && word[0] == '0' && (word[1] | 0x20) == 'x') {
                 prefixed = true;
                 digitsAt = word + 2;
