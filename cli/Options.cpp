@@ -20,10 +20,12 @@ enum class EOption {
     Bit,
     LineNumber,
     Verbose,
+    Strict,
     Changes,
     Diff,
     At,
     Color,
+    Encoding,
     Help,
     Version
 };
@@ -37,7 +39,7 @@ struct TOptionName {
     std::string_view argumentName;  // for the message that it is missing
 };
 
-constexpr std::array<TOptionName, 13> kOptions{{
+constexpr std::array<TOptionName, 15> kOptions{{
     {EOption::File, 'f', "file", EArgument::Required, "имя файла"},
     {EOption::All, 'a', "all", EArgument::None, ""},
     {EOption::Json, 'j', "json", EArgument::None, ""},
@@ -45,10 +47,12 @@ constexpr std::array<TOptionName, 13> kOptions{{
     {EOption::Bit, '\0', "bit", EArgument::Required, "БАЙТ.БИТ"},
     {EOption::LineNumber, 'n', "line-number", EArgument::None, ""},
     {EOption::Verbose, 'v', "verbose", EArgument::None, ""},
+    {EOption::Strict, '\0', "strict", EArgument::None, ""},
     {EOption::Changes, '\0', "changes", EArgument::None, ""},
     {EOption::Diff, '\0', "diff", EArgument::None, ""},
     {EOption::At, '\0', "at", EArgument::Required, "номер байта"},
     {EOption::Color, '\0', "color", EArgument::Optional, ""},
+    {EOption::Encoding, '\0', "encoding", EArgument::Required, "кодировка"},
     {EOption::Help, 'h', "help", EArgument::None, ""},
     {EOption::Version, '\0', "version", EArgument::None, ""},
 }};
@@ -81,6 +85,28 @@ const TOptionName* FindShort(char name) {
     return it == kOptions.end() ? nullptr : &*it;
 }
 
+std::string_view ActionName(TOptions::EAction action) {
+    switch (action) {
+        case TOptions::EAction::Changes:
+            return "--changes";
+        case TOptions::EAction::Encode:
+            return "--encode";
+        case TOptions::EAction::Diff:
+            return "--diff";
+        default:
+            return "";
+    }
+}
+
+// One of --changes, --encode, --diff: two of them are refused rather than one silently won.
+std::optional<TUsageError> SetAction(TOptions& options, TOptions::EAction action) {
+    if (options.action != TOptions::EAction::Decode && options.action != action)
+        return TUsageError{std::string(ActionName(options.action)) + " и " +
+                           std::string(ActionName(action)) + " вместе не используются"};
+    options.action = action;
+    return std::nullopt;
+}
+
 // Applies one option; Help and Version end the reading at once, as GNU programs do.
 std::optional<TUsageError> Apply(const TOptionName& option, std::optional<std::string> value,
                                  TOptions& options) {
@@ -95,8 +121,7 @@ std::optional<TUsageError> Apply(const TOptionName& option, std::optional<std::s
             options.json = true;
             break;
         case EOption::Encode:
-            options.action = TOptions::EAction::Encode;
-            break;
+            return SetAction(options, TOptions::EAction::Encode);
         case EOption::Bit: {
             const auto ref = ParseBitRef(*value);
             if (!ref) return TUsageError{"--bit " + Quoted(*value) + kBitRefError};
@@ -109,12 +134,13 @@ std::optional<TUsageError> Apply(const TOptionName& option, std::optional<std::s
         case EOption::Verbose:
             options.verbose = true;
             break;
+        case EOption::Strict:
+            options.strict = true;
+            break;
         case EOption::Changes:
-            options.action = TOptions::EAction::Changes;
-            break;
+            return SetAction(options, TOptions::EAction::Changes);
         case EOption::Diff:
-            options.action = TOptions::EAction::Diff;
-            break;
+            return SetAction(options, TOptions::EAction::Diff);
         case EOption::At: {
             int at = 0;
             const std::string& text = *value;
@@ -134,6 +160,18 @@ std::optional<TUsageError> Apply(const TOptionName& option, std::optional<std::s
             } else {
                 return TUsageError{"--color=" + Quoted(*value) +
                                    ": ожидалось auto, always или never"};
+            }
+            break;
+        case EOption::Encoding:
+            if (*value == "utf-8" || *value == "utf8") {
+                options.encoding = ETextEncoding::Utf8;
+            } else if (*value == "cp866") {
+                options.encoding = ETextEncoding::Cp866;
+            } else if (*value == "cp1251") {
+                options.encoding = ETextEncoding::Cp1251;
+            } else {
+                return TUsageError{"--encoding " + Quoted(*value) +
+                                   ": ожидалось utf-8, cp866 или cp1251"};
             }
             break;
         case EOption::Help:
@@ -227,8 +265,13 @@ std::variant<TOptions, TUsageError> ParseOptions(const std::vector<std::string>&
         }
         for (std::size_t j = 1; j < arg.size(); ++j) {
             const TOptionName* option = FindShort(arg[j]);
-            if (!option)
+            if (!option) {
+                // Within a bundle the character alone is named, and the bundle it stands in.
+                if (j > 1)
+                    return TUsageError{"неизвестный параметр " + Quoted(std::string(1, arg[j])) +
+                                       " в " + Quoted(arg)};
                 return TUsageError{"неизвестный параметр " + Quoted(std::string("-") + arg[j])};
+            }
             std::optional<std::string> value;
             if (option->argument == EArgument::Required) {
                 if (j + 1 < arg.size()) {
@@ -288,15 +331,19 @@ std::string HelpText() {
 берите в кавычки; идущие подряд аргументы по одному байту, как в
 fpstatus-decode 0A 00 80 00 00 04, читаются как одно значение); если их нет,
 то по одному на строку из файлов, названных в -f, или со стандартного ввода.
-Обычные строки журнала, где нет ничего похожего на значение (группы из пяти
-и более байт или числа из десяти и более цифр), пропускаются молча; о строке,
-похожей на значение, но не расшифрованной, сообщается с её номером.
+Обычные строки журнала, где нет ничего похожего на значение (группы с пятью
+и более байтами или числа из десяти и более цифр), пропускаются молча, как и
+команды, отправленные регистратору (>>, TX, запрос), и числа, названные
+другой величиной (ИНН, MAC); о строке, похожей на значение, но не
+расшифрованной, и о строке «Статус:» без значения сообщается с её номером.
 Файл в UTF-16 с меткой порядка байт (Блокнот: «Юникод») читается как текст;
-файл не в UTF-8 читается как Windows-1251 (об этом сообщается один раз).
+строка не в UTF-8 читается как Windows-1251 (об этом сообщается один раз).
 
   -f, --file=ФАЙЛ   читать значения из ФАЙЛА, по одному на строку; можно
                     повторять; ФАЙЛ «-» — стандартный ввод
   -v, --verbose     сообщать о каждой строке без значения, и об обычных тоже
+      --strict      сообщать и о числах, названных другой величиной, и
+                    считать каждую отвергнутую строку ошибкой (код выхода 1)
   -a, --all         показывать все 48 строк, отмечая установленные [x]
   -j, --json        выводить по одному объекту JSON на каждое значение
                     и на каждую строку, о которой сообщается
@@ -312,14 +359,20 @@ fpstatus-decode 0A 00 80 00 00 04, читаются как одно значен
                     первое значение — со всеми его установленными строками
       --at=N        значение — шесть байт с байта N более длинной группы,
                     например всего кадра ответа: 02 0A 00 80 00 00 04 03 8B
-                    с --at=2 даёт 0A 00 80 00 00 04; группа из 2(N+5) байт
-                    и длиннее не расшифровывается: в ней могут быть два кадра
+                    с --at=2 даёт 0A 00 80 00 00 04; группа ровно из шести
+                    байт читается как всегда; группа из 2(N+5) байт и
+                    длиннее не расшифровывается: в ней могут быть два кадра
       --diff        сравнить два значения, БЫЛО и СТАЛО: вывести строки,
                     которые появились (+) и исчезли (-); двенадцать байт без
                     кавычек — это два значения
       --color=КОГДА выделять цветом: auto (по умолчанию; только на
-                    терминале и если не задана переменная NO_COLOR),
-                    always (и --color без КОГДА) или never
+                    терминале, который показывает цвет, и если не задана
+                    переменная NO_COLOR), always (и --color без КОГДА) или
+                    never
+      --encoding=КОДИРОВКА  кодировка текста в канал или файл: utf-8, cp866
+                    или cp1251 (по умолчанию UTF-8, а в Windows канал из
+                    консоли получает её кодовую страницу; консоль
+                    показывает текст как есть; --json всегда в UTF-8)
   -e, --encode      собрать значение из установленных строк БАЙТ.БИТ
                     (байт от 1 до 6, бит от 0 до 7) и вывести его так,
                     как его показывает поле окна
@@ -328,11 +381,12 @@ fpstatus-decode 0A 00 80 00 00 04, читаются как одно значен
 
 Как читается значение:
   Шесть байт, каждый двумя шестнадцатеричными цифрами (0-9, A-F, a-f), или
-  одной-двумя после 0x или \x, или с h после (0Ah). Между байтами ничего нет
-  (0A0080000004, \x0A\x00...) или стоят разделители, везде одни и те же:
+  одной-двумя после 0x, \x или $, или с h после (0Ah). Между байтами ничего
+  нет (0A0080000004, \x0A\x00...) или стоят разделители, везде одни и те же:
   пробелы (и неразрывные), табуляция, не больше четырёх запятых, дефисов,
-  двоеточий, точек с запятой (0A 00 80 00 00 04, 0xA, 0x0, 0x80, 0x0, 0x0,
-  0x4, 0a:00:80:00:00:04, 0Ah 00h 80h 00h 00h 04h).
+  двоеточий, точек с запятой, одна черта | или ][ (0A 00 80 00 00 04, 0xA,
+  0x0, 0x80, 0x0, 0x0, 0x4, 0a:00:80:00:00:04, 0Ah 00h 80h 00h 00h 04h,
+  [0A][00][80][00][00][04], 0A|00|80|00|00|04, $0A $00 $80 $00 $00 $04).
   До и после значения может стоять другой текст (время, «Статус:», обрамление
   ответа), если в строке находится ровно одна группа из шести байт. Группа —
   это шестнадцатеричные слова (целые слова из одних шестнадцатеричных цифр),
@@ -349,8 +403,11 @@ fpstatus-decode 0A 00 80 00 00 04, читаются как одно значен
   слова о состоянии (Status, статус, состояние, ST) или одни в строке
   расшифровываются. Слово больше чем из двенадцати цифр — всегда число.
   Группа сразу после слова, называющего другую величину (MAC, HWaddr, ether,
-  физический адрес, IP, ИНН, ФН, РНМ, ЗН, Зав. №, серийный, S/N), — не
-  значение, и сообщение называет это слово.
+  физический адрес, IP, ИНН, КПП, ФН, ФД, ФП, РНМ, ЗН, Зав. №, серийный,
+  S/N), — не значение, и сообщение называет это слово. Байты после метки
+  команды, отправленной регистратору (>>, ->, TX, send, запрос, команда), —
+  не значение; после метки ответа (<<, RX, ответ) и слова о состоянии
+  (Статус:) значение читается.
   Строка не расшифровывается, если в ней нет группы ровно из шести байт
   (короче, с нечётным числом цифр, с разделителем внутри байта), если таких
   групп несколько, если в какой-то группе больше шести байт или если в
@@ -359,13 +416,12 @@ fpstatus-decode 0A 00 80 00 00 04, читаются как одно значен
   дальше, со следующей строки. Строки длиннее 1048576 байт не читаются.
   Догадок программа не выводит.
 
-Код выхода:
-  0  найдено хотя бы одно значение, и ни один аргумент, ни одна строка,
-     похожая на значение, не отвергнуты, всё прочитано (с --verbose: в каждой
-     строке значение; с --bit: найдено хотя бы одно подходящее значение)
-  1  что-то не расшифровано или не прочитано, значений не найдено вовсе (с
-     --bit: ни одного подходящего), или вывод не записан
-  2  ошибка в параметрах
+Код выхода, как у grep, в каждом режиме (--bit, --changes, --json тоже):
+  0  выведено хотя бы одно значение (с --bit: подходящее)
+  1  не выведено ни одного значения
+  2  ошибка: в параметрах, при чтении входа или при записи вывода
+  О нерасшифрованных строках сообщается, но кода выхода они не меняют;
+  с --strict каждая такая строка делает его 1.
 )";
 }
 

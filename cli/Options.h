@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "BitRef.h"
+#include "Encoding.h"
 
 // The command line, read the way GNU programs read theirs: short options may be bundled
 // (-aj), a long option may be shortened while it stays unambiguous, "--" ends the options.
@@ -19,7 +20,9 @@ struct TOptions {
     bool json = false;
     bool lineNumbers = false;
     bool verbose = false;  // every line without a value is reported, not only those close to one
+    bool strict = false;   // explained numbers are refusals too, and a refusal makes the exit 1
     EColor color = EColor::Auto;
+    ETextEncoding encoding = ETextEncoding::Auto;  // of text to a pipe or a file
     int at = 0;                         // 0: a value is exactly six bytes; N: from byte N on
     std::vector<std::string> files;     // "-" is standard input
     std::vector<std::string> values;    // values to decode, one per argument

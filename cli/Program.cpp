@@ -6,7 +6,9 @@
 #include <cstring>
 #include <variant>
 
+#include "Encoding.h"
 #include "FastScan.h"
+#include "LineReader.h"
 #include "Options.h"
 #include "Report.h"
 #include "SafeText.h"
@@ -17,102 +19,15 @@
 namespace decode {
 namespace {
 
-constexpr std::size_t kBlock = std::size_t{1} << 20;
-constexpr std::size_t kFirstBlock = std::size_t{64} << 10;
-
 #ifdef _WIN32
 constexpr const char* kEndOfInput = "Ctrl+Z, затем Enter";
 #else
 constexpr const char* kEndOfInput = "Ctrl+D";
 #endif
 
-// A file that Notepad saved as "Unicode": UTF-16 after a byte-order mark, handed on as UTF-8.
-class TUtf16Input : public IInput {
-public:
-    TUtf16Input(IInput& raw, bool bigEndian, std::string rest)
-        : raw_(raw), bigEndian_(bigEndian), bytes_(std::move(rest)) {}
-
-    std::size_t Read(char* buffer, std::size_t size) override {
-        while (at_ == text_.size()) {
-            text_.clear();
-            at_ = 0;
-            if (ended_) return 0;
-            char more[64 * 1024];
-            const std::size_t got = raw_.Read(more, sizeof more);
-            bytes_.append(more, got);
-            ended_ = got == 0;
-            Convert();
-        }
-        const std::size_t count = std::min(size, text_.size() - at_);
-        std::memcpy(buffer, text_.data() + at_, count);
-        at_ += count;
-        return count;
-    }
-    std::string Error() const override { return raw_.Error(); }
-
-private:
-    // Whole code units, and a surrogate pair only when both halves are here; at the end, a
-    // lone half or byte becomes U+FFFD.
-    void Convert() {
-        std::u32string characters;
-        std::size_t i = 0;
-        const auto unit = [this](std::size_t at) {
-            const auto a = static_cast<unsigned char>(bytes_[at]);
-            const auto b = static_cast<unsigned char>(bytes_[at + 1]);
-            return static_cast<char32_t>(bigEndian_ ? a << 8 | b : b << 8 | a);
-        };
-        for (; i + 1 < bytes_.size(); i += 2) {
-            const char32_t first = unit(i);
-            if (first >= 0xD800 && first <= 0xDBFF) {
-                if (i + 3 >= bytes_.size() && !ended_) break;
-                const char32_t second = i + 3 < bytes_.size() ? unit(i + 2) : 0;
-                if (second >= 0xDC00 && second <= 0xDFFF) {
-                    characters += 0x10000 + ((first - 0xD800) << 10) + (second - 0xDC00);
-                    i += 2;
-                    continue;
-                }
-            }
-            characters += first;  // a lone half: ToUtf8 writes U+FFFD for it
-        }
-        if (ended_ && i < bytes_.size()) {
-            characters += U'\uFFFD';
-            i = bytes_.size();
-        }
-        bytes_.erase(0, i);
-        text_ = status::ToUtf8(characters);
-    }
-
-    IInput& raw_;
-    bool bigEndian_;
-    std::string bytes_;  // read, not yet converted
-    std::string text_;   // converted, not yet handed out
-    std::size_t at_ = 0;
-    bool ended_ = false;
-};
-
-// Windows-1251, as a Russian Windows program writes its log: the characters of 0x80 to 0xFF.
-constexpr std::array<char16_t, 128> kWindows1251 = {
-    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021, 0x20AC, 0x2030, 0x0409, 0x2039,
-    0x040A, 0x040C, 0x040B, 0x040F, 0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0xFFFD, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F, 0x00A0, 0x040E, 0x045E, 0x0408,
-    0x00A4, 0x0490, 0x00A6, 0x00A7, 0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407,
-    0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7, 0x0451, 0x2116, 0x0454, 0x00BB,
-    0x0458, 0x0405, 0x0455, 0x0457, 0x0410, 0x0411, 0x0412, 0x0413, 0x0414, 0x0415, 0x0416, 0x0417,
-    0x0418, 0x0419, 0x041A, 0x041B, 0x041C, 0x041D, 0x041E, 0x041F, 0x0420, 0x0421, 0x0422, 0x0423,
-    0x0424, 0x0425, 0x0426, 0x0427, 0x0428, 0x0429, 0x042A, 0x042B, 0x042C, 0x042D, 0x042E, 0x042F,
-    0x0430, 0x0431, 0x0432, 0x0433, 0x0434, 0x0435, 0x0436, 0x0437, 0x0438, 0x0439, 0x043A, 0x043B,
-    0x043C, 0x043D, 0x043E, 0x043F, 0x0440, 0x0441, 0x0442, 0x0443, 0x0444, 0x0445, 0x0446, 0x0447,
-    0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F};
-
 void FromWindows1251(std::string_view line, std::string& out) {
     out.clear();
-    for (const char c : line) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x80)
-            out += c;
-        else
-            status::AppendUtf8(out, kWindows1251[byte - 0x80]);
-    }
+    AppendFromWindows1251(out, line);
 }
 
 // Eight bytes at a time: most lines of most logs are ASCII.
@@ -126,20 +41,6 @@ bool HasHighBytes(std::string_view line) {
     for (; i < line.size(); ++i)
         if (static_cast<unsigned char>(line[i]) >= 0x80) return true;
     return false;
-}
-
-// Not UTF-8 at all: broken, and without one well-formed character of two bytes or more.
-bool NotUtf8(std::string_view line) {
-    bool broken = false;
-    for (std::size_t pos = 0; pos < line.size();) {
-        const status::TUtf8Char c = status::NextUtf8(line, pos);
-        if (c.c == status::kBrokenUtf8)
-            broken = true;
-        else if (c.length > 1)
-            return false;
-        pos += c.length;
-    }
-    return broken;
 }
 
 bool HasAllBits(const TStatusBytes& bytes, const std::vector<TBitRef>& bits) {
@@ -166,6 +67,7 @@ public:
 
     void File(const std::string& path) {
         encoding_ = EEncoding::Unknown;
+        toldWindows1251_ = false;
         inputName_ = path == "-" ? "стандартный ввод" : "«" + Printable(path) + "»";
         if (path == "-") {
             IInput& input = system_.StandardInput();
@@ -189,152 +91,99 @@ public:
     // A write failed: nothing more is read.
     bool Stopped() const { return !report_.WriteFailure().empty(); }
     const std::string& WriteFailure() const { return report_.WriteFailure(); }
-    bool AllDecoded() const { return allDecoded_; }
-    bool AnyValue() const { return anyValue_; }
-    bool AnyMatched() const { return anyMatched_; }
+    // A line or argument was refused: it came close to a value, or with --strict was
+    // explained (a number that a word names as another quantity).
+    bool AnyRefused() const { return anyRefused_; }
+    // An input could not be opened or read.
+    bool AnyInputError() const { return anyInputError_; }
+    // A value was printed (with --bit, one that matched).
+    bool AnyPrinted() const { return anyPrinted_; }
     // Something went to standard error besides the values.
     bool AnyReported() const { return anyReported_; }
     void Flush() { report_.Flush(); }
 
 private:
-    enum class EEncoding { Unknown, Utf8, Windows1251 };
+    // Unknown: each line with bytes past ASCII that is not UTF-8 is read as Windows-1251.
+    enum class EEncoding { Unknown, Utf8 };
 
-    // Whole blocks are read, lines found in them where they lie; a line cut by the block's
-    // end moves to the buffer's start to be completed by the next read.
-    void Stream(IInput& raw, TOrigin origin, const std::string& name) {
-        IInput* input = &raw;
-        std::unique_ptr<IInput> utf16;
-        std::size_t kept = 0;
-        bool first = true;
-        bool skipping = false;  // inside a line too long to hold
-        std::uint64_t skipped = 0;
-        bool full = false;  // the last read filled all the room it had
-        while (report_.Flush()) {
-            Reserve(kept, full);
-            char* const buffer = buffer_.get();
-            const std::size_t room = std::min(kBlock, capacity_ - kept);
-            std::size_t size = input->Read(buffer + kept, room);
-            full = size == room;
-            if (first) {
-                first = false;
-                // The byte-order mark may come one byte per read from a pipe.
-                while (size == 1 && (buffer[0] == '\xFF' || buffer[0] == '\xFE')) {
-                    const std::size_t more = input->Read(buffer + 1, room - 1);
-                    if (more == 0) break;
-                    size += more;
-                }
-                if (size >= 2 && (buffer[0] == '\xFF' || buffer[0] == '\xFE') &&
-                    buffer[1] == (buffer[0] == '\xFF' ? '\xFE' : '\xFF')) {
-                    utf16 = std::make_unique<TUtf16Input>(raw, buffer[0] == '\xFE',
-                                                          std::string(buffer + 2, size - 2));
-                    input = utf16.get();
-                    encoding_ = EEncoding::Utf8;
-                    continue;
-                }
-            }
-            if (size == 0) break;
-            const char* at = buffer;
-            const char* const end = buffer + kept + size;
-            const char* from = buffer + kept;  // the kept start of a line holds no newline
-            while (const char* newline = static_cast<const char*>(
-                       std::memchr(from, '\n', static_cast<std::size_t>(end - from)))) {
-                const auto length = static_cast<std::size_t>(newline - at);
-                if (skipping) {
-                    TooLong(origin, skipped + length);
-                    skipping = false;
-                } else {
-                    Line(origin, {at, length});
-                }
-                ++origin.number;
-                at = from = newline + 1;
-            }
-            kept = static_cast<std::size_t>(end - at);
-            if (skipping || kept > kMaxLineLength) {
-                skipped = (skipping ? skipped : 0) + kept;
-                skipping = true;
-                kept = 0;
-            } else if (kept > 0 && at != buffer) {
-                std::memmove(buffer, at, kept);
-            }
+    // Line by line, the reading apart from the deciding: the report's batch is written before
+    // each read, so that a line that arrives is answered before the program waits for more.
+    void Stream(IInput& input, TOrigin origin, const std::string& name) {
+        TLineReader reader(input);
+        TLineReader::TLine line;
+        while (reader.Next(line, [this] { return report_.Flush(); })) {
+            if (reader.Utf16()) encoding_ = EEncoding::Utf8;
+            if (line.tooLong > 0)
+                TooLong(origin, line.tooLong);
+            else
+                Line(origin, line.text);
+            ++origin.number;
         }
         if (Stopped()) return;
-        if (skipping) {
-            TooLong(origin, skipped);
-        } else if (kept > 0) {
-            Line(origin, {buffer_.get(), kept});
-        }
-        if (const std::string error = input->Error(); !error.empty()) Complain(name, error);
+        if (const std::string error = reader.Error(); !error.empty()) Complain(name, error);
     }
 
-    // Room for `kept` bytes of a line and a block after them. A small input never needs the
-    // whole megabytes; a big one reads in blocks of kBlock once a read has filled its room.
-    void Reserve(std::size_t kept, bool full) {
-        constexpr std::size_t kLimit = kMaxLineLength + kBlock;
-        const std::size_t need =
-            std::min(full ? kept + kBlock : kept + std::max(kept, kFirstBlock), kLimit);
-        if (need <= capacity_) return;
-        // Doubled at least, so that a long line read a byte at a time is copied few times.
-        const std::size_t want = std::max(need, std::min(2 * capacity_, kLimit));
-        // Not cleared: only what reads bring is looked at.
-        auto bigger = std::make_unique_for_overwrite<char[]>(want);
-        if (kept > 0) std::memcpy(bigger.get(), buffer_.get(), kept);
-        buffer_ = std::move(bigger);
-        capacity_ = want;
-    }
-
-    // The encoding of a file is told by its first line with bytes past ASCII: a line that is
-    // not UTF-8 at all makes it Windows-1251, said once.
+    // Each line with bytes past ASCII that is not UTF-8 is read as Windows-1251, as a Russian
+    // Windows program writes its log (a log two programs write may hold both); said once for
+    // each input.
     std::string_view Decoded(std::string_view line) {
-        if (encoding_ == EEncoding::Unknown && HasHighBytes(line)) {
-            if (NotUtf8(line)) {
-                encoding_ = EEncoding::Windows1251;
-                report_.Complaint("fpstatus-decode: " + inputName_ +
-                                  ": не UTF-8, читается как Windows-1251\n");
-            } else {
-                encoding_ = EEncoding::Utf8;
-            }
+        if (encoding_ == EEncoding::Utf8 || !HasHighBytes(line) || IsUtf8(line)) return line;
+        if (!toldWindows1251_) {
+            toldWindows1251_ = true;
+            report_.Complaint("fpstatus-decode: " + inputName_ +
+                              ": не UTF-8, читается как Windows-1251\n");
         }
-        if (encoding_ != EEncoding::Windows1251) return line;
         FromWindows1251(line, converted_);
         return converted_;
     }
 
     void Line(const TOrigin& origin, std::string_view raw) {
-        if (raw.size() > kMaxLineLength) {
-            TooLong(origin, raw.size());
+        // The limit counts the line without its line end, the CR of a CR LF included.
+        const std::size_t length = raw.size() - (raw.ends_with('\r') ? 1 : 0);
+        if (length > kMaxLineLength) {
+            TooLong(origin, length);
             return;
         }
         const std::string_view line = Decoded(raw);
-        // Lines of a log without anything close to a value pass silently; arguments are
+        // Lines of a log without anything close to a value pass silently, and so do the
+        // explained ones (a command sent, a number named as another quantity); arguments are
         // values, each answered.
-        const bool quiet = origin.kind != TOrigin::EKind::Argument && !options_.verbose;
+        const bool argument = origin.kind == TOrigin::EKind::Argument;
         if (fastPath_) {
             const reading::TFastScan quick = reading::FastScan(line);
             if (quick.kind == reading::TFastScan::EKind::Value) {
                 Found(origin, quick.value);
                 return;
             }
-            if (quick.kind == reading::TFastScan::EKind::Ordinary && quiet) return;
+            if (quick.kind == reading::TFastScan::EKind::Ordinary && !argument && !options_.verbose)
+                return;
+            if (quick.kind == reading::TFastScan::EKind::Explained && !argument &&
+                !options_.verbose && !options_.strict)
+                return;
         }
         TScanResult& result = result_;
         ScanLine(line, rules_, result);
         if (result.value) {
             Found(origin, *result.value);
-        } else if (!quiet || result.close) {
-            Refused(origin, result);
+        } else if (argument || result.close) {
+            Refused(origin, result, true);
+        } else if (options_.strict && result.reason == EReason::Labelled) {
+            Refused(origin, result, true);
+        } else if (options_.verbose) {
+            Refused(origin, result, false);
         }
     }
 
     void Found(const TOrigin& origin, const TStatusBytes& bytes) {
-        anyValue_ = true;
         if (!options_.requiredBits.empty()) {
             // As grep: only what matches.
             if (HasAllBits(bytes, options_.requiredBits)) {
-                anyMatched_ = true;
+                anyPrinted_ = true;
                 report_.Value(origin, bytes);
             }
             return;
         }
+        anyPrinted_ = true;  // with --changes, the first value always is
         if (options_.action == TOptions::EAction::Changes) {
             if (!previous_ || *previous_ != bytes) report_.Change(origin, previous_, bytes);
             previous_ = bytes;
@@ -343,8 +192,9 @@ private:
         report_.Value(origin, bytes);
     }
 
-    void Refused(const TOrigin& origin, const TScanResult& result) {
-        allDecoded_ = false;
+    // A line without a value, told of; a refusal only when `refusal`.
+    void Refused(const TOrigin& origin, const TScanResult& result, bool refusal) {
+        anyRefused_ = anyRefused_ || refusal;
         // With --bit, as grep: no word on lines without a value.
         if (!options_.requiredBits.empty()) return;
         anyReported_ = true;
@@ -355,13 +205,14 @@ private:
         TScanResult result;
         result.reason = EReason::LineTooLong;
         result.lineLength = length;
-        Refused(origin, result);
+        result.close = true;
+        Refused(origin, result, true);
     }
 
     void Complain(const std::string& path, const std::string& error) {
         const std::string name = path == "-" ? "стандартный ввод" : "«" + Printable(path) + "»";
         report_.Complaint("fpstatus-decode: " + name + ": " + error + "\n");
-        allDecoded_ = false;
+        anyInputError_ = true;
         anyReported_ = true;
     }
 
@@ -371,15 +222,14 @@ private:
     TScanRules rules_;
     bool fastPath_;
     TScanResult result_;
-    std::unique_ptr<char[]> buffer_;
-    std::size_t capacity_ = 0;
     EEncoding encoding_ = EEncoding::Unknown;
     std::string inputName_;
     std::string converted_;
+    bool toldWindows1251_ = false;
     std::optional<TStatusBytes> previous_;  // with --changes
-    bool allDecoded_ = true;
-    bool anyValue_ = false;
-    bool anyMatched_ = false;
+    bool anyRefused_ = false;
+    bool anyInputError_ = false;
+    bool anyPrinted_ = false;
     bool anyReported_ = false;
 };
 
@@ -448,7 +298,7 @@ int Say(IOutput& out, const std::string& text, ISystem& system, int status) {
     if (&out != &system.Err())
         system.Err().Write("fpstatus-decode: ошибка записи в стандартный вывод: " + out.Error() +
                            "\n");
-    return kExitNotDecoded;
+    return kExitError;
 }
 
 }  // namespace
@@ -456,13 +306,14 @@ int Say(IOutput& out, const std::string& text, ISystem& system, int status) {
 int RunDecode(const std::vector<std::string>& args, ISystem& system, bool fastPath) {
     const auto parsed = ParseOptions(args);
     if (const auto* error = std::get_if<TUsageError>(&parsed)) {
-        const int status = Say(system.Err(),
-                               "fpstatus-decode: " + Printable(error->message) +
-                                   "\nПодробнее: fpstatus-decode --help\n",
-                               system, kExitUsage);
-        return status == kExitUsage ? kExitUsage : kExitNotDecoded;
+        Say(system.Err(),
+            "fpstatus-decode: " + Printable(error->message) +
+                "\nПодробнее: fpstatus-decode --help\n",
+            system, kExitUsage);
+        return kExitUsage;
     }
     const TOptions& options = std::get<TOptions>(parsed);
+    system.ChooseEncoding(options.encoding, options.json);
     const bool color = UseColor(options, system, system.Out());
     switch (options.action) {
         case TOptions::EAction::Help:
@@ -498,15 +349,18 @@ int RunDecode(const std::vector<std::string>& args, ISystem& system, bool fastPa
     decoder.Flush();
     if (decoder.Stopped()) {
         system.Err().Write(decoder.WriteFailure());
-        return kExitNotDecoded;
+        return kExitError;
     }
-    if (!options.requiredBits.empty())
-        return decoder.AnyMatched() && decoder.AllDecoded() ? kExitDecoded : kExitNotDecoded;
-    if (!decoder.AnyValue() && !decoder.AnyReported() && !options.json) {
+    int status = decoder.AnyPrinted() && !(options.strict && decoder.AnyRefused())
+                     ? kExitDecoded
+                     : kExitNotDecoded;
+    if (decoder.AnyInputError()) status = kExitError;
+    if (!decoder.AnyPrinted() && !decoder.AnyReported() && !options.json &&
+        options.requiredBits.empty()) {
         // Quiet lines and no value: say so, rather than leave nothing at all.
-        return Say(system.Err(), "fpstatus-decode: значений не найдено\n", system, kExitNotDecoded);
+        return Say(system.Err(), "fpstatus-decode: значений не найдено\n", system, status);
     }
-    return decoder.AnyValue() && decoder.AllDecoded() ? kExitDecoded : kExitNotDecoded;
+    return status;
 }
 
 std::string SystemError(int errorNumber) {

@@ -5,16 +5,19 @@
 #include <string>
 #include <vector>
 
+#include "Encoding.h"
 #include "Output.h"
 
 // The whole of fpstatus-decode behind its command line, with the outside world passed in.
 namespace decode {
 
-// Values were found, and no line close to a value, no argument and no input was refused.
+// As grep's: a value was printed (with --strict, and nothing was refused).
 inline constexpr int kExitDecoded = 0;
-// Something was refused or not read, or no value was found at all.
+// No value was printed (with --strict, or something was refused).
 inline constexpr int kExitNotDecoded = 1;
-inline constexpr int kExitUsage = 2;
+// An error: in the options, reading an input, writing the output.
+inline constexpr int kExitError = 2;
+inline constexpr int kExitUsage = kExitError;
 
 class ISystem {
 public:
@@ -27,6 +30,12 @@ public:
     virtual IOutput& Err() = 0;
     // An environment variable's value, if it is set.
     virtual std::optional<std::string> Variable(const std::string& name) const = 0;
+    // How text goes to standard output and error (ChooseOutput, Encoding.h): called once the
+    // options are read, before anything but a usage error is written.
+    virtual void ChooseEncoding(ETextEncoding encoding, bool json) {
+        (void)encoding;
+        (void)json;
+    }
 };
 
 // `args` without the program name, in UTF-8. Without `fastPath` every line goes through the

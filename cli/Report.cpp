@@ -47,6 +47,15 @@ std::string_view BitText(int byteNumber, int bit) {
     return status::StatusLayout(byteNumber).lines[static_cast<std::size_t>(status::LineOfBit(bit))];
 }
 
+// A run that is a reply frame: the option that reads its value.
+void AppendFrameHint(std::string& out, const TScanResult& result) {
+    if (result.frameAt == 0) return;
+    out += "; похоже на кадр ответа: значение с байта ";
+    AppendNumber(out, static_cast<std::uint64_t>(result.frameAt));
+    out += " читает --at=";
+    AppendNumber(out, static_cast<std::uint64_t>(result.frameAt));
+}
+
 }  // namespace
 
 void AppendChangeLines(std::string& out, const TStatusBytes& before, const TStatusBytes& after,
@@ -172,6 +181,7 @@ void TReport::Failure(const TOrigin& origin, const TScanResult& result) {
         TextOrigin(origin, errors_);
         errors_ += ": ";
         AppendExplanation(errors_, result);
+        AppendFrameHint(errors_, result);
         errors_ += '\n';
         // On a terminal both streams read in the order of the input; elsewhere the errors
         // wait for the next batch like the values do.
@@ -181,6 +191,7 @@ void TReport::Failure(const TOrigin& origin, const TScanResult& result) {
     JsonOrigin(origin);
     batch_ += ",\"error\":\"";
     AppendExplanation(batch_, result, true);
+    AppendFrameHint(batch_, result);
     batch_ += "\",\"reason\":\"";
     batch_ += ReasonName(result.reason);
     batch_ += "\"}\n";

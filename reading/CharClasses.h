@@ -95,4 +95,17 @@ constexpr bool EscapeStarts(const TByte* at, const TByte* end) {
     return end - at >= 3 && at[0] == '\\' && (at[1] | 0x20) == 'x' && kNibbles[at[2]] < 16;
 }
 
+// $ and a hex digit: a byte as Pascal and Delphi write it.
+constexpr bool DollarStarts(const TByte* at, const TByte* end) {
+    return end - at >= 2 && at[0] == '$' && kNibbles[at[1]] < 16;
+}
+
+// The length of a joint between two words at `at`, where a gap starts: "|" (0A|00|80) or "]["
+// ([0A][00][80]), written alone between the words as a table or a dump writes bytes; 0 for none.
+constexpr std::size_t JointAt(const TByte* at, const TByte* end) {
+    if (at[0] == '|') return end - at >= 2 && (ClassOf(at[1]) & kWord) ? 1 : 0;
+    if (at[0] == ']') return end - at >= 3 && at[1] == '[' && (ClassOf(at[2]) & kWord) ? 2 : 0;
+    return 0;
+}
+
 }  // namespace reading::chars

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <iterator>
 
+#include "JsonText.h"
+
 namespace reading {
 namespace {
 
@@ -16,35 +18,12 @@ void AppendNumber(std::string& out, std::uint64_t n) {
 }
 
 // A run's text, in a JSON string if `json`: a run read from `\x0A` holds a backslash, and a
-// label may hold a quote, so those and the control characters are escaped.
+// label may hold a quote.
 void AppendRunText(std::string& out, std::string_view text, bool json) {
-    if (!json) {
+    if (json)
+        AppendJsonEscaped(out, text);
+    else
         out += text;
-        return;
-    }
-    static constexpr char kSpecial[] =
-        "\"\\\x01\x02\x03\x04\x05\x06\x07\x08\t\n\x0B\x0C\r\x0E\x0F\x10\x11\x12\x13\x14"
-        "\x15\x16\x17\x18\x19\x1A\x1B\x1C\x1D\x1E\x1F";
-    // NUL as well: the literal's own terminator is part of the set.
-    constexpr std::string_view special(kSpecial, sizeof kSpecial);
-    // Whole stretches between the special characters: a byte at a time would cost more than
-    // the scan.
-    for (std::size_t at; (at = text.find_first_of(special)) != std::string_view::npos;) {
-        out.append(text.substr(0, at));
-        const auto c = static_cast<unsigned char>(text[at]);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c == '\t') {
-            out += "\\t";
-        } else {
-            out += "\\u00";
-            out += "0123456789abcdef"[c >> 4];
-            out += "0123456789abcdef"[c & 15];
-        }
-        text.remove_prefix(at + 1);
-    }
-    out.append(text);
 }
 
 void AppendQuoted(std::string& out, const TRun& run, bool json) {
@@ -61,7 +40,15 @@ void AppendRuns(std::string& out, const std::vector<TRun>& runs, bool json) {
         out += " (";
         if (run.unpaired) {
             AppendCount(out, run.digits, "цифра", "цифры", "цифр");
-            out += run.digits % 2 ? " — нечётное число" : ", разделитель внутри байта";
+            if (run.digits % 2) {
+                out += " — нечётное число";
+            } else if (!run.oneDigitWord.empty()) {
+                out += ", а «";
+                AppendRunText(out, run.oneDigitWord, json);
+                out += "» — одна цифра";
+            } else {
+                out += ", разделитель внутри байта";
+            }
         } else if (!run.wideWord.empty()) {
             AppendCount(out, run.digits, "цифра", "цифры", "цифр");
             out += ", а «";
@@ -79,7 +66,7 @@ void AppendExpected(std::string& out, int at) {
         out += kExpected;
         return;
     }
-    out += "ожидалось не меньше ";
+    out += "ожидалось шесть байт или не меньше ";
     AppendCount(out, static_cast<std::uint64_t>(at) + 5, "байта", "байт", "байт");
     out += " и меньше ";
     AppendCount(out, 2 * (static_cast<std::uint64_t>(at) + 5), "байта", "байт", "байт");
@@ -170,6 +157,14 @@ void AppendExplanation(std::string& out, const TScanResult& result, bool json) {
             AppendExpected(out, result.at);
             return;
         }
+        case EReason::Sent: {
+            const TRun& run = result.runs.front();
+            AppendQuoted(out, run, json);
+            out += " стоит после «";
+            AppendRunText(out, run.label, json);
+            out += "»: это команда, отправленная регистратору, а не его ответ";
+            return;
+        }
         case EReason::Cyrillic: {
             const TRun& run = result.runs.front();
             out += "буква «";
@@ -220,6 +215,8 @@ std::string_view ReasonName(EReason reason) {
             return "grouped";
         case EReason::Labelled:
             return "labelled";
+        case EReason::Sent:
+            return "sent";
     }
     return {};
 }

@@ -2,6 +2,9 @@
 
 #include <array>
 #include <cstdint>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "CharClasses.h"
 #include "Labels.h"
@@ -14,17 +17,19 @@ using chars::TByte;
 
 using chars::kBlank;
 using chars::kDec;
+using chars::kHexLetter;
 using chars::kMark;
 using chars::kOtherLetter;
 using chars::kTie;
 using chars::kWord;
 // Its own classes: the bytes that need a second look share the bit of the full reading's kLead.
-constexpr std::uint8_t kSpecial = 128;  // a backslash, or what may start a no-break space
+constexpr std::uint8_t kSpecial = 128;  // \, $, | and ], or what may start a no-break space
 
 constexpr std::array<std::uint8_t, 256> kClasses = [] {
     std::array<std::uint8_t, 256> classes{};
     for (std::size_t c = 0; c < 0x80; ++c) classes[c] = chars::kClasses[c] & 0x7F;
-    classes['\\'] = classes[0xC2] = classes[0xE2] = kSpecial;
+    classes['\\'] = classes['$'] = classes['|'] = classes[']'] = kSpecial;
+    classes[0xC2] = classes[0xE2] = kSpecial;
     return classes;
 }();
 
@@ -55,6 +60,62 @@ struct TGroup {
     }
 };
 
+// The first byte from `p` on that is a word's or needs a second look (kWord or kSpecial), or
+// `end`: what text between words (Russian, punctuation) is skipped with; `seen` is set when a
+// byte skipped may start a sent mark ('>' or one past ASCII). Sixteen bytes at a time with
+// SSE2, the x86-64 baseline; a byte at a time elsewhere and for the tail.
+const TByte* NextWordOrSpecial(const TByte* p, const TByte* end, bool& seen) {
+#ifdef __SSE2__
+    const auto inRange = [](__m128i v, char low, char high) {
+        // Unsigned: v is in [low, high] when clamping it there leaves it as it is.
+        const __m128i clamped =
+            _mm_max_epu8(_mm_min_epu8(v, _mm_set1_epi8(high)), _mm_set1_epi8(low));
+        return _mm_cmpeq_epi8(clamped, v);
+    };
+    const auto is = [](__m128i v, unsigned char c) {
+        return _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(c)));
+    };
+    for (; end - p >= 16; p += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i letter = inRange(_mm_or_si128(v, _mm_set1_epi8(0x20)), 'a', 'z');
+        const __m128i digit = inRange(v, '0', '9');
+        const __m128i special =
+            _mm_or_si128(_mm_or_si128(_mm_or_si128(is(v, '_'), is(v, '\\')),
+                                      _mm_or_si128(is(v, '$'), is(v, '|'))),
+                         _mm_or_si128(is(v, ']'), _mm_or_si128(is(v, 0xC2), is(v, 0xE2))));
+        const auto mask = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(letter, digit), special)));
+        const auto marks = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(v, is(v, '>'))));
+        if (mask != 0) {
+            const int at = __builtin_ctz(mask);
+            seen = seen || (marks & ((1u << at) - 1)) != 0;
+            return p + at;
+        }
+        seen = seen || marks != 0;
+    }
+#endif
+    for (; p < end && !(kClasses[*p] & (kWord | kSpecial)); ++p)
+        seen = seen || *p >= 0x80 || *p == '>';
+    return p;
+}
+
+// A Cyrillic letter that looks like a Latin digit, at `p` or ending right before it: the full
+// reading makes it part of a word beside it (and names it). Any other letter of another
+// script, or punctuation, is text between words there as here.
+// The first two letters of an ASCII sent mark (tx, send, sent, snd, req, request, cmd, command).
+bool SentStarts(TByte a, TByte b) {
+    const unsigned pair = (a | 0x20u) << 8 | (b | 0x20u);
+    return pair == ('t' << 8 | 'x') || pair == ('s' << 8 | 'e') || pair == ('s' << 8 | 'n') ||
+           pair == ('r' << 8 | 'e') || pair == ('c' << 8 | 'm') || pair == ('c' << 8 | 'o');
+}
+
+bool LookalikeAt(const TByte* p, const TByte* end) {
+    return end - p >= 2 && chars::LatinLookalike(p[0], p[1]) != '\0';
+}
+bool LookalikeEndsAt(const TByte* p, const TByte* begin) {
+    return p - begin >= 2 && chars::LatinLookalike(p[-2], p[-1]) != '\0';
+}
+
 }  // namespace
 
 TFastScan FastScan(std::string_view text) {
@@ -64,10 +125,26 @@ TFastScan FastScan(std::string_view text) {
     TGroup group;
     TGroup found;  // the one relevant group so far
     int relevant = 0;
+    // Whether every relevant group is explained by the words before it. The full reading asks
+    // at each run: a group is taken only when it is one run (equal gaps, and no joint between
+    // words that are not all bytes).
+    bool explained = true;
+    // Whether what was read so far may hold a sent mark (MaySend): a byte past ASCII, '>', or a
+    // word that starts as an ASCII sent mark does.
+    bool maySend = false;
     const auto close = [&] {
         if (group.words > 0 && group.Relevant()) {
             ++relevant;
             found = group;
+            if (explained) {
+                const bool oneRun =
+                    group.uniform && (group.words == 1 || group.byteWords == group.words);
+                const auto at = static_cast<std::size_t>(group.begin - begin);
+                explained =
+                    oneRun &&
+                    (LabelBefore(text, at).kind == TLabel::EKind::Other ||
+                     (maySend && DirectionBefore(text, at).kind == TDirection::EKind::Sent));
+            }
         }
         group.words = 0;  // the rest is set by the group's first word
     };
@@ -83,8 +160,17 @@ TFastScan FastScan(std::string_view text) {
             const std::uint8_t c = kClasses[*p];
             if (c & kWord) break;
             if (c & kSpecial) {
-                if (chars::EscapeStarts(p, end) || chars::NoBreakSpace(p, end)) return unsure;
+                if (chars::EscapeStarts(p, end) || chars::DollarStarts(p, end) ||
+                    chars::NoBreakSpace(p, end))
+                    return unsure;
+                if (const std::size_t joint = p == gap && p != begin ? chars::JointAt(p, end) : 0) {
+                    tie = tie << 8 | *p;
+                    if (++marks > kMaxMarks) broken = true;
+                    p += joint - 1;
+                    continue;
+                }
                 broken = true;
+                maySend = maySend || *p >= 0x80;
             } else if (c & kBlank) {
             } else if (c & kMark) {
                 tie = tie << 8 | *p;
@@ -94,24 +180,27 @@ TFastScan FastScan(std::string_view text) {
                     broken = true;
             } else {
                 broken = true;
-                while (p + 1 < end && !(kClasses[p[1]] & (kWord | kSpecial))) ++p;
+                maySend = maySend || *p >= 0x80 || *p == '>';
+                p = NextWordOrSpecial(p + 1, end, maySend) - 1;
             }
         }
         if (p == end) break;
-        // A letter of another script right before or after a word may be a look-alike.
-        if (p > begin &&
-            (p[-1] >= 0x80 || ((kClasses[p[-1]] & kTie) && p - begin >= 2 && p[-2] >= 0x80)))
+        // A look-alike letter right before or after a word belongs to it.
+        if (LookalikeEndsAt(p, begin) ||
+            (p > begin && (kClasses[p[-1]] & kTie) && LookalikeEndsAt(p - 1, begin)))
             return unsure;
         const TByte* const word = p;
         std::uint8_t any = 0;
         for (; p < end && (kClasses[*p] & kWord); ++p) any |= kClasses[*p];
-        if (p < end && *p >= 0x80) return unsure;
+        if (LookalikeAt(p, end)) return unsure;
         if (p + 1 < end && (kClasses[*p] & kTie) && (kClasses[p[1]] & kWord)) {
-            // Tied into a date, a fraction or a version: no hex word.
+            // Tied into a date, a fraction or a version: no hex word. Its parts are read one by
+            // one for marks, so a letter in it may be one.
             while (p < end && ((kClasses[*p] & kWord) ||
                                (p + 1 < end && (kClasses[*p] & kTie) && (kClasses[p[1]] & kWord))))
-                ++p;
-            if (p < end && *p >= 0x80) return unsure;
+                any |= kClasses[*p++];
+            maySend = maySend || (any & (kHexLetter | kOtherLetter));
+            if (LookalikeAt(p, end)) return unsure;
             close();
             continue;
         }
@@ -120,6 +209,7 @@ TFastScan FastScan(std::string_view text) {
         const TByte* digitsAt = word;
         bool prefixed = false;
         if (any & kOtherLetter) {
+            maySend = maySend || (length >= 2 && SentStarts(word[0], word[1]));
             if (length > 2 && word[0] == '0' && (word[1] | 0x20) == 'x') {
                 prefixed = true;
                 digitsAt = word + 2;
@@ -175,11 +265,12 @@ TFastScan FastScan(std::string_view text) {
         }
     }
     close();
-    if (relevant == 0) return {TFastScan::EKind::Ordinary, {}};
+    if (relevant == 0)
+        return HasStatusLabel(text) ? unsure : TFastScan{TFastScan::EKind::Ordinary, {}};
+    // A line about the status is told of even when its numbers are explained.
+    if (explained)
+        return HasStatusLabel(text) ? unsure : TFastScan{TFastScan::EKind::Explained, {}};
     if (relevant > 1 || !found.PlainValue()) return unsure;
-    if (LabelBefore(text, static_cast<std::size_t>(found.begin - begin)).kind ==
-        TLabel::EKind::Other)
-        return unsure;
     TFastScan result{TFastScan::EKind::Value, {}};
     for (std::size_t i = result.value.size(); i-- > 0; found.bits >>= 8)
         result.value[i] = static_cast<std::uint8_t>(found.bits & 0xFF);

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+
+#include "Utf8.h"
 
 namespace reading {
 namespace {
@@ -51,17 +54,34 @@ constexpr std::array kEntries = std::to_array<TEntry>({
     {"sn", Other},
     {"serial", Other},
     {"фд", Other},
+    {"фп", Other},
     {"фпд", Other},
+    {"№ фд", Other},
+    {"№ фп", Other},
+    {"окпо", Other},
+    {"огрнип", Other},
+    {"бик", Other},
+    {"тел", Other},
+    {"телефон", Other},
 });
 
 constexpr std::size_t kLongest = 40;  // bytes, more than any entry
 
-// The last bytes the entries end with: most words before a number end otherwise, and are
-// turned away at once.
-constexpr std::array<bool, 256> kLastBytes = [] {
-    std::array<bool, 256> last{};
-    for (const TEntry& entry : kEntries) last[static_cast<unsigned char>(entry.text.back())] = true;
-    return last;
+// The entries by the byte they end with: most words before a number end otherwise, and are
+// turned away at once; the others are compared with the few entries that end as they do.
+struct TBucket {
+    std::array<std::uint8_t, 16> entries{};
+    std::size_t count = 0;
+    std::size_t longest = 0;
+};
+constexpr std::array<TBucket, 256> kBuckets = [] {
+    std::array<TBucket, 256> buckets{};
+    for (std::size_t i = 0; i < kEntries.size(); ++i) {
+        TBucket& bucket = buckets[static_cast<unsigned char>(kEntries[i].text.back())];
+        bucket.entries[bucket.count++] = static_cast<std::uint8_t>(i);
+        if (kEntries[i].text.size() > bucket.longest) bucket.longest = kEntries[i].text.size();
+    }
+    return buckets;
 }();
 
 // The last byte of the text before `end` as Fold would make it.
@@ -117,13 +137,255 @@ bool IsLabelGap(std::string_view line, std::size_t end, std::size_t& length) {
     return false;
 }
 
-// A letter or digit, ASCII or not, which would make the entry part of a longer word.
-bool InWord(unsigned char c) {
-    return (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') || c == '_' ||
-           c >= 0x80;
+// Whether the character that ends right before `end` is a letter or digit, which would make an
+// entry that starts at `end` part of a longer word. Punctuation past ASCII (« », a no-break
+// space, U+202F, dashes, №) stands apart, as ASCII punctuation does.
+bool InWord(std::string_view line, std::size_t end) {
+    const auto c = static_cast<unsigned char>(line[end - 1]);
+    if (c < 0x80)
+        return (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') || c == '_';
+    // The lead byte of the character, at most three continuation bytes back.
+    std::size_t begin = end - 1;
+    while (begin > 0 && end - begin < 4 && (static_cast<unsigned char>(line[begin]) & 0xC0) == 0x80)
+        --begin;
+    const status::TUtf8Char character = status::NextUtf8(line, begin);
+    // A byte of another encoding, or of a broken character: perhaps a letter.
+    if (character.c == status::kBrokenUtf8 || begin + character.length != end) return true;
+    const char32_t code = character.c;
+    // Latin-1's symbols and the general punctuation, letter-like and arrow blocks are no letters.
+    return !(code < 0xC0 || code == 0xD7 || code == 0xF7 || (code >= 0x2000 && code < 0x2C00) ||
+             (code >= 0x3000 && code < 0x3040));
+}
+
+struct TMark {
+    std::string_view text;  // lower case, UTF-8
+    TDirection::EKind kind;
+};
+
+constexpr auto Sent = TDirection::EKind::Sent;
+constexpr auto Received = TDirection::EKind::Received;
+
+// Words, whole and in any case, that mark a line's bytes as going to the printer or coming
+// from it.
+constexpr std::array kWordMarks = std::to_array<TMark>({
+    {"tx", Sent},          {"send", Sent},       {"sent", Sent},       {"sending", Sent},
+    {"snd", Sent},         {"request", Sent},    {"req", Sent},        {"cmd", Sent},
+    {"command", Sent},     {"запрос", Sent},     {"отправлено", Sent}, {"отправлена", Sent},
+    {"отправлен", Sent},   {"отправка", Sent},   {"команда", Sent},    {"передано", Sent},
+    {"передача", Sent},    {"rx", Received},     {"recv", Received},   {"received", Received},
+    {"receive", Received}, {"rcv", Received},    {"reply", Received},  {"response", Received},
+    {"resp", Received},    {"answer", Received}, {"ответ", Received},  {"получено", Received},
+    {"принято", Received},
+});
+
+// Arrows: a whole run of the characters < > = - written between words.
+constexpr std::array kArrowMarks = std::to_array<TMark>({
+    {">>", Sent},
+    {">>>", Sent},
+    {"->", Sent},
+    {"-->", Sent},
+    {"=>", Sent},
+    {"<<", Received},
+    {"<<<", Received},
+    {"<-", Received},
+    {"<--", Received},
+    {"<=", Received},
+});
+
+constexpr std::array kStatusWords =
+    std::to_array<std::string_view>({"status", "state", "stat", "st", "статус", "состояние"});
+
+bool IsArrowByte(unsigned char c) {
+    return c == '<' || c == '>' || c == '=' || c == '-';
+}
+
+// The bytes a mark or a status word may start with, folded: a word that starts otherwise (a
+// time stamp's digits, most words) is passed over without a look at the tables.
+constexpr std::array<bool, 256> kMarkStarts = [] {
+    std::array<bool, 256> starts{};
+    for (const TMark& mark : kWordMarks) starts[static_cast<unsigned char>(mark.text[0])] = true;
+    for (const std::string_view status : kStatusWords)
+        starts[static_cast<unsigned char>(status[0])] = true;
+    return starts;
+}();
+// The same for a Cyrillic word's first letter, by its second byte after folding (with its lead
+// byte 0xD0 or 0xD1 beside it).
+constexpr std::array<bool, 128> kCyrillicMarkStarts = [] {
+    std::array<bool, 128> starts{};
+    const auto add = [&](std::string_view text) {
+        if (static_cast<unsigned char>(text[0]) >= 0x80)
+            starts[static_cast<unsigned char>(text[1]) & 0x7F] = true;
+    };
+    for (const TMark& mark : kWordMarks) add(mark.text);
+    for (const std::string_view status : kStatusWords) add(status);
+    return starts;
+}();
+
+// What a byte may start in the marks' reading of a line.
+enum : std::uint8_t { kOther, kKeepsArrow, kAsciiWord, kCyrillicLead, kArrow };
+constexpr std::array<std::uint8_t, 256> kTokenKinds = [] {
+    std::array<std::uint8_t, 256> kinds{};
+    for (int c = 0; c < 256; ++c) {
+        if ((c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') || c == '_')
+            kinds[static_cast<std::size_t>(c)] = kAsciiWord;
+    }
+    kinds[' '] = kinds['\t'] = kinds[':'] = kinds['.'] = kinds[','] = kKeepsArrow;
+    kinds['<'] = kinds['>'] = kinds['='] = kinds['-'] = kArrow;
+    kinds[0xD0] = kinds[0xD1] = kCyrillicLead;
+    return kinds;
+}();
+
+bool MayBeMark(std::string_view token) {
+    const auto c = static_cast<unsigned char>(token[0]);
+    if (c < 0x80) return kMarkStarts[c >= 'A' && c <= 'Z' ? c + 32 : c];
+    char folded[2];
+    Fold(token.substr(0, 2), folded);
+    return kCyrillicMarkStarts[static_cast<unsigned char>(folded[1]) & 0x7F];
+}
+
+bool IsAsciiWordByte(unsigned char c) {
+    return (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') || c == '_';
+}
+
+// A Cyrillic letter's two bytes at `at`.
+bool IsCyrillicAt(std::string_view line, std::size_t at) {
+    const auto c = static_cast<unsigned char>(line[at]);
+    return (c == 0xD0 || c == 0xD1) && at + 1 < line.size() &&
+           (static_cast<unsigned char>(line[at + 1]) & 0xC0) == 0x80;
+}
+
+// Where the token at `at` ends: a word of ASCII letters and digits, a word of Cyrillic
+// letters, a run of arrow characters, or one other byte.
+std::size_t TokenEnd(std::string_view line, std::size_t at) {
+    const auto c = static_cast<unsigned char>(line[at]);
+    std::size_t i = at;
+    if (IsAsciiWordByte(c)) {
+        while (i < line.size() && IsAsciiWordByte(static_cast<unsigned char>(line[i]))) ++i;
+    } else if (IsCyrillicAt(line, at)) {
+        while (i < line.size() && IsCyrillicAt(line, i)) i += 2;
+    } else if (IsArrowByte(c)) {
+        while (i < line.size() && IsArrowByte(static_cast<unsigned char>(line[i]))) ++i;
+    } else {
+        ++i;
+    }
+    return i;
 }
 
 }  // namespace
+
+TDirection TDirectionReader::At(std::size_t at) {
+    // Whole tokens only, each ending at or before `at`, so that what is read does not depend
+    // on the positions asked before.
+    const auto* const bytes = reinterpret_cast<const unsigned char*>(line_.data());
+    const std::size_t size = line_.size();
+    while (read_ < size) {
+        const unsigned char c = bytes[read_];
+        const std::uint8_t kind = kTokenKinds[c];
+        if (kind == kKeepsArrow || kind == kOther) {
+            // One byte. Blanks and a few marks keep an arrow with the word before it; other
+            // text does not.
+            if (read_ + 1 > at) break;
+            ++read_;
+            if (kind == kOther) afterWordMark_ = false;
+            continue;
+        }
+        if (kind == kAsciiWord && !kMarkStarts[c | 0x20]) {
+            // A word that no mark starts as (a time stamp's digits): passed over whole.
+            std::size_t end = read_ + 1;
+            while (end < size && kTokenKinds[bytes[end]] == kAsciiWord) ++end;
+            if (end > at) break;
+            read_ = end;
+            afterWordMark_ = false;
+            continue;
+        }
+        const std::size_t end = TokenEnd(line_, read_);
+        if (end > at) break;
+        const std::string_view token = line_.substr(read_, end - read_);
+        read_ = end;
+        if (kind == kAsciiWord || (token.size() >= 2 && IsCyrillicAt(token, 0))) {
+            afterWordMark_ = false;
+            if (token.size() > 20 || !MayBeMark(token)) continue;  // longer than any mark
+            char folded[20];
+            Fold(token, folded);
+            const std::string_view lower(folded, token.size());
+            for (const TMark& mark : kWordMarks) {
+                if (lower != mark.text) continue;
+                direction_ = {mark.kind, token};
+                afterWordMark_ = true;
+            }
+            // What a word that names the status is followed by is the printer's own answer:
+            // "команда 4Ah выполнена, статус: ...".
+            for (const std::string_view status : kStatusWords) {
+                if (lower != status) continue;
+                direction_ = {Received, token};
+                afterWordMark_ = true;
+            }
+        } else if (kind == kArrow) {
+            for (const TMark& mark : kArrowMarks) {
+                if (token != mark.text) continue;
+                if (!afterWordMark_) direction_ = {mark.kind, token};
+                afterWordMark_ = false;
+            }
+        } else {
+            afterWordMark_ = false;  // a lone lead byte
+        }
+    }
+    return direction_;
+}
+
+TDirection DirectionBefore(std::string_view line, std::size_t at) {
+    return TDirectionReader(line).At(at);
+}
+
+// For MaySend, by byte: a word's byte (1), the first letter of an ASCII sent mark (2), a byte
+// that may start an arrow or a Cyrillic word of one (4).
+constexpr std::array<std::uint8_t, 256> kSendScan = [] {
+    std::array<std::uint8_t, 256> scan{};
+    for (std::size_t c = 0; c < 256; ++c) {
+        if (kTokenKinds[c] == kAsciiWord) scan[c] = 1;
+        if (c >= 0x80 || c == '>') scan[c] = 4;
+    }
+    for (const unsigned char c : {'t', 's', 'r', 'c'}) {
+        scan[c] |= 2;
+        scan[c - 32] |= 2;
+    }
+    return scan;
+}();
+
+bool MaySend(std::string_view text) {
+    // Every sent mark is an arrow with '>', a Cyrillic word, or an ASCII word that starts as
+    // one of these.
+    const auto* const bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t size = text.size();
+    bool inWord = false;
+    for (std::size_t i = 0; i < size; ++i) {
+        const std::uint8_t kind = kSendScan[bytes[i]];
+        if (kind & 4) return true;
+        if ((kind & 2) && !inWord && i + 1 < size) {
+            const unsigned pair = (bytes[i] | 0x20u) << 8 | (bytes[i + 1] | 0x20u);
+            if (pair == ('t' << 8 | 'x') || pair == ('s' << 8 | 'e') || pair == ('s' << 8 | 'n') ||
+                pair == ('r' << 8 | 'e') || pair == ('c' << 8 | 'm') || pair == ('c' << 8 | 'o'))
+                return true;
+        }
+        inWord = kind & 1;
+    }
+    return false;
+}
+
+bool SentBefore(std::string_view line, std::size_t at) {
+    return MaySend(line.substr(0, std::min(at, line.size()))) &&
+           DirectionBefore(line, at).kind == TDirection::EKind::Sent;
+}
+
+bool HasStatusLabel(std::string_view line) {
+    for (const char mark : {':', '='}) {
+        for (std::size_t at = 0; (at = line.find(mark, at)) != std::string_view::npos;) {
+            ++at;
+            if (LabelBefore(line, at).kind == TLabel::EKind::Status) return true;
+        }
+    }
+    return false;
+}
 
 TLabel LabelBefore(std::string_view line, std::size_t at) {
     std::size_t end = std::min(at, line.size());
@@ -131,18 +393,20 @@ TLabel LabelBefore(std::string_view line, std::size_t at) {
          end > 0 && skipped < kLongest && IsLabelGap(line, end, length); skipped += length)
         end -= length;
     if (end == at || end == 0) return {};  // a label stands apart from its number
-    if (!kLastBytes[FoldedLast(line, end)]) return {};
-    std::size_t begin = end > kLongest ? end - kLongest : 0;
+    const TBucket& bucket = kBuckets[FoldedLast(line, end)];
+    if (bucket.count == 0) return {};
+    std::size_t begin = end > bucket.longest ? end - bucket.longest : 0;
     while (begin < end && (static_cast<unsigned char>(line[begin]) & 0xC0) == 0x80) ++begin;
     const std::string_view window = line.substr(begin, end - begin);
     char folded[kLongest];
     Fold(window, folded);
     const std::string_view lower(folded, window.size());
     const TEntry* best = nullptr;
-    for (const TEntry& entry : kEntries) {
+    for (std::size_t i = 0; i < bucket.count; ++i) {
+        const TEntry& entry = kEntries[bucket.entries[i]];
         if (!lower.ends_with(entry.text)) continue;
         const std::size_t start = end - entry.text.size();
-        if (start > 0 && InWord(static_cast<unsigned char>(line[start - 1]))) continue;
+        if (start > 0 && InWord(line, start)) continue;
         if (!best || entry.text.size() > best->text.size()) best = &entry;
     }
     if (!best) return {};

@@ -18,4 +18,43 @@ struct TLabel {
 // them ("MAC=", "Физический адрес. . . . :", "Статус: "); case does not matter.
 TLabel LabelBefore(std::string_view line, std::size_t at);
 
+// Whether a word that names the status stands in `line` with ':' or '=' after it ("Статус:",
+// "Status=", "Состояние ККТ :"): such a line is about the status, whatever follows.
+bool HasStatusLabel(std::string_view line);
+
+// Which way the bytes after a mark went: to the printer (">>", "TX", "запрос"), a command that
+// holds no status, or from it (a reply: "<<", "RX", "ответ"). The table of marks lies beside
+// the table of labels.
+struct TDirection {
+    enum class EKind { None, Sent, Received };
+    EKind kind = EKind::None;
+    std::string_view mark;  // as the line writes it
+};
+
+// The marks of a line read from its start on, for positions in increasing order: the
+// direction at a position is that of the nearest mark before it, where a word that names the
+// status counts as a reply's mark. An arrow right after a word mark or a status word
+// ("ответ -> ...", "Status -> ...") belongs to that word.
+class TDirectionReader {
+public:
+    explicit TDirectionReader(std::string_view line) : line_(line) {}
+    // The direction of what starts at `at`, at or after the last position asked: the marks
+    // read are the whole tokens (words, arrows) that end by `at`.
+    TDirection At(std::size_t at);
+
+private:
+    std::string_view line_;
+    std::size_t read_ = 0;  // where the next token starts
+    TDirection direction_;
+    bool afterWordMark_ = false;  // the last token read was a word mark or a status word
+};
+
+// The direction at `at` in `line`, read from the line's start.
+TDirection DirectionBefore(std::string_view line, std::size_t at);
+// Whether `text` may hold a sent mark: false rules one out, for the quick look at most lines,
+// which hold no letters that a sent mark starts with.
+bool MaySend(std::string_view text);
+// Whether the direction at `at` is Sent.
+bool SentBefore(std::string_view line, std::size_t at);
+
 }  // namespace reading

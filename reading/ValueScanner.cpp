@@ -34,7 +34,10 @@ struct TRunSpan {
     const TByte* cyrillic = nullptr;
     const TByte* wide = nullptr;  // the first word of several bytes
     const TByte* wideEnd = nullptr;
-    std::uint64_t bits = 0;  // the value's bytes, of a run of byte words
+    const TByte* odd = nullptr;  // the first word of an odd number of digits
+    const TByte* oddEnd = nullptr;
+    std::uint64_t bits = 0;   // the value's bytes, of a run of byte words
+    std::uint64_t first = 0;  // its first six bytes, of a run of exactly six
     int words = 0;
     TLabel label;
 
@@ -51,7 +54,8 @@ public:
           end_(begin_ + line.size()),
           rules_(rules),
           needBytes_(rules.at > 0 ? static_cast<std::uint64_t>(rules.at - 1) + status::kByteCount
-                                  : status::kByteCount) {}
+                                  : status::kByteCount),
+          direction_(line) {}
 
     void Run(TScanResult& result) {
         const TByte* at = begin_;
@@ -72,12 +76,18 @@ public:
                     }
                 }
                 if (*at == '\\' && EscapeStarts(at, end_)) break;
+                if (*at == '$' && DollarStarts(at, end_)) break;
                 if (c & kMark) {
                     tie = tie << 8 | *at;
                     broken = broken || ++marks > kMaxMarks;
                     // ':' and a blank after a word make that word a label.
                     if (*at == ':' && at == gap && at + 1 < end_ && IsBlankAt(at + 1, end_))
                         broken = true;
+                } else if (const std::size_t joint =
+                               at == gap && at != begin_ ? JointAt(at, end_) : 0) {
+                    tie = tie << 8 | *at;
+                    broken = broken || ++marks > kMaxMarks;
+                    at += joint - 1;  // onto the joint's last byte: the word is next
                 } else if (!(c & kBlank)) {
                     broken = true;
                 }
@@ -88,6 +98,10 @@ public:
         }
         CloseGroup();
         Decide(result);
+        // A line about the status that holds none is told of, whatever follows its label.
+        if (!result.value && !result.close && result.reason != EReason::Sent &&
+            HasStatusLabel(line_))
+            result.close = true;
     }
 
 private:
@@ -98,7 +112,8 @@ private:
     // Reads the word at `at` and hands it to the group; returns where it ends.
     const TByte* ReadWord(const TByte* at, std::uint32_t tie) {
         const TByte* const start = at;
-        if (*at == '\\') return ReadEscape(at, tie);
+        if (*at == '\\') return ReadEscape(at, 2, tie);
+        if (*at == '$') return ReadEscape(at, 1, tie);
         std::uint8_t any = 0;
         bool tied = false;
         const TByte* cyrillic = nullptr;
@@ -172,10 +187,11 @@ private:
         return at;
     }
 
-    // \x and one or more hex digits, as C writes a byte: the next backslash starts the next.
-    const TByte* ReadEscape(const TByte* at, std::uint32_t tie) {
+    // \x (or $, `prefix` bytes) and one or more hex digits, as C (or Pascal) writes a byte:
+    // the next backslash starts the next.
+    const TByte* ReadEscape(const TByte* at, int prefix, std::uint32_t tie) {
         const TByte* const start = at;
-        at += 2;
+        at += prefix;
         const TByte* const digitsAt = at;
         std::uint8_t any = 0;
         for (; at < end_ && (ClassOf(*at) & kWord); ++at) any |= ClassOf(*at);
@@ -206,6 +222,8 @@ private:
     // The word follows the group's pending word across a gap of `tie`. A word between two
     // different ties goes with a mark rather than a blank, and with the left of two marks.
     void AddWord(const TWordSpan& word, std::uint32_t tie) {
+        // A joint ties bytes alone: 0A|00|80 is a run, 0A0080000004|000000000001 two values.
+        if (inGroup_ && (tie == '|' || tie == ']') && !(word.byte && pending_.byte)) CloseGroup();
         if (!inGroup_) {
             inGroup_ = true;
             pending_ = word;
@@ -247,7 +265,12 @@ private:
             const std::uint64_t index = run_.byteWords++;
             if (index + status::kByteCount >= needBytes_ && index < needBytes_)
                 run_.bits = run_.bits << 8 | word.value;
+            if (index < status::kByteCount) run_.first = run_.first << 8 | word.value;
         } else {
+            if (word.digits % 2 != 0 && !run_.odd) {
+                run_.odd = word.begin;
+                run_.oddEnd = word.end;
+            }
             run_.unpaired = run_.unpaired || word.digits % 2 != 0;
             if (!run_.wide && word.digits > 2) {
                 run_.wide = word.begin;
@@ -263,15 +286,28 @@ private:
         run_.words = 0;
         const bool allBytes = run.AllBytes();
         const bool one = run.words == 1;
-        if ((allBytes && run.byteWords >= kCloseByteWords) || run.maxWord >= kCloseDigits)
-            close_ = true;
-        if (allBytes ? run.byteWords >= status::kByteCount : run.digits >= kValueDigits) {
-            run.label = LabelBefore(line_, static_cast<std::size_t>(run.begin - begin_));
+        const bool close = run.byteWords >= kCloseByteWords || run.maxWord >= kCloseDigits;
+        if (close ||
+            (allBytes ? run.byteWords >= status::kByteCount : run.digits >= kValueDigits)) {
+            // Bytes sent to the printer, or a number that a word names as another quantity,
+            // are explained by the words before them.
+            const auto at = static_cast<std::size_t>(run.begin - begin_);
+            if (maySend_ < 0) maySend_ = MaySend(line_);
+            const TDirection direction = maySend_ ? direction_.At(at) : TDirection{};
+            if (direction.kind == TDirection::EKind::Sent) {
+                if (!sent_.words) {
+                    sent_ = run;
+                    sent_.label = {TLabel::EKind::None, direction.mark};
+                }
+                return;
+            }
+            run.label = LabelBefore(line_, at);
             if (run.label.kind == TLabel::EKind::Other) {
                 if (!labelled_.words) labelled_ = run;
                 return;
             }
         }
+        if (close) close_ = true;
         const bool exact = rules_.at == 0;
         if (one && !allBytes && exact && run.digits > kValueDigits) {
             // A word of more digits than a value is a number (a serial number, a long tax one).
@@ -279,9 +315,11 @@ private:
             return;
         }
         const std::uint64_t bytes = run.Bytes();
-        const bool candidate =
-            (allBytes || one) && !run.unpaired &&
-            (exact ? bytes == status::kByteCount : bytes >= needBytes_ && bytes < 2 * needBytes_);
+        // With --at, a run of exactly six bytes is still a value: a log holds frames and plain
+        // values side by side.
+        const bool candidate = (allBytes || one) && !run.unpaired &&
+                               (bytes == status::kByteCount ||
+                                (!exact && bytes >= needBytes_ && bytes < 2 * needBytes_));
         if (candidate) {
             if (sixCount_ < kShownRuns) sixes_[sixCount_] = run;
             ++sixCount_;
@@ -346,6 +384,9 @@ private:
             bool cut = false;
             shown.wideWord = Cut(run.wide, run.wideEnd, cut);
         }
+        if (run.unpaired && run.odd && run.oddEnd - run.odd == 1) {
+            shown.oneDigitWord.assign(1, static_cast<char>(*run.odd));
+        }
         shown.label = std::string(run.label.text);
         return shown;
     }
@@ -353,9 +394,10 @@ private:
     // The six bytes of a run: of its byte words, or its one word's hex digits from the value's
     // place on, 0x skipped.
     TStatusBytes Bytes(const TRunSpan& run) const {
-        std::uint64_t bits = run.bits;
+        const bool six = run.Bytes() == status::kByteCount;
+        std::uint64_t bits = six ? run.first : run.bits;
         if (!run.AllBytes()) {
-            const std::uint64_t need = 2 * needBytes_;
+            const std::uint64_t need = six ? kValueDigits : 2 * needBytes_;
             const std::uint64_t skip = need - kValueDigits;
             std::uint64_t index = 0;
             bits = 0;
@@ -372,13 +414,46 @@ private:
         return bytes;
     }
 
-    // Blanks and a carriage return around it are not other text.
+    // Blanks (no-break ones too) and a carriage return around it are not other text.
     bool AloneOnLine(const TRunSpan& run) const {
         for (const TByte* c = begin_; c < end_; ++c) {
             if (c == run.begin) c = run.end;
-            if (c < end_ && *c != ' ' && *c != '\t' && *c != '\r') return false;
+            if (c == end_ || *c == ' ' || *c == '\t' || *c == '\r') continue;
+            const std::size_t blank = NoBreakSpace(c, end_);
+            if (blank == 0) return false;
+            c += blank - 1;
         }
         return true;
+    }
+
+    // Whether the run is a reply frame (STX, six bytes, ETX and up to two check bytes:
+    // 02 0A 00 80 00 00 04 03 8B): the --at that would read its value, or 0.
+    static int FrameAt(const TRunSpan& run) {
+        if (!run.AllBytes() || run.cyrillic || run.byteWords > 64) return 0;
+        std::array<std::uint8_t, 64> bytes{};
+        std::size_t count = 0;
+        for (const TByte* c = run.begin; c < run.end && count < bytes.size();) {
+            if (!(ClassOf(*c) & kWord)) {
+                ++c;
+                continue;
+            }
+            const TByte* word = c;
+            while (c < run.end && (ClassOf(*c) & kWord)) ++c;
+            const TByte* last = c;
+            if (last - word > 2 && word[0] == '0' && (word[1] | 0x20) == 'x') word += 2;
+            if (word < last && (word[0] | 0x20) == 'x') ++word;  // \x, its backslash passed
+            if (last - word >= 3 && (last[-1] | 0x20) == 'h') --last;
+            if (last - word == 3 && word[0] == '0') ++word;
+            std::uint8_t value = 0;
+            for (const TByte* d = word; d < last; ++d)
+                value = static_cast<std::uint8_t>(value << 4 | (kNibbles[*d] & 15));
+            bytes[count++] = value;
+        }
+        // Exactly six bytes between STX and ETX: what a longer frame holds besides is unknown.
+        constexpr std::size_t kEtx = status::kByteCount + 1;
+        if (count != run.byteWords || count <= kEtx || count > kEtx + 3) return 0;
+        if (bytes[0] == 0x02 && bytes[kEtx] == 0x03) return 2;
+        return 0;
     }
 
     void Decide(TScanResult& result) const {
@@ -388,6 +463,7 @@ private:
         result.sixes.clear();
         result.lineLength = 0;
         result.at = rules_.at;
+        result.frameAt = 0;
         result.valueCount = sixCount_;
         result.close = close_;
         const auto showSixes = [&](std::vector<TRun>& into) {
@@ -397,6 +473,7 @@ private:
         if (tooLong_.words) {
             result.reason = EReason::TooLong;
             result.runs.push_back(Shown(tooLong_));
+            if (rules_.at == 0) result.frameAt = FrameAt(tooLong_);
             showSixes(result.sixes);
             return;
         }
@@ -419,7 +496,12 @@ private:
             result.runs.push_back(Shown(cyrillicSix_));
             return;
         }
-        if (labelled_.words) {
+        if (sent_.words && !close_) {
+            result.reason = EReason::Sent;
+            result.runs.push_back(Shown(sent_));
+            return;
+        }
+        if (labelled_.words && !close_) {
             result.reason = EReason::Labelled;
             result.runs.push_back(Shown(labelled_));
             return;
@@ -462,7 +544,9 @@ private:
     std::uint64_t numbers_ = 0;
     std::uint64_t cyrillicSixes_ = 0;
     std::array<TRunSpan, kShownRuns> sixes_{};
-    TRunSpan value_, number_, longNumber_, cyrillicSix_, tooLong_, cyrillicShort_, labelled_;
+    TRunSpan value_, number_, longNumber_, cyrillicSix_, tooLong_, cyrillicShort_, labelled_, sent_;
+    TDirectionReader direction_;
+    int maySend_ = -1;  // whether the line may hold a sent mark, once asked
     std::array<TRunSpan, kShownRuns> shorts_{};
     std::size_t shortCount_ = 0;
 };

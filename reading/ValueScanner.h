@@ -24,7 +24,9 @@
 // Twelve decimal digits in one word among other text are a number (a tax or receipt
 // number), unless a word that names the status stands right before them; a word of more than
 // twelve digits is always a number. A run right after a word that names another quantity
-// (MAC, ИНН, Зав. №: Labels.h) is none of the status.
+// (MAC, ИНН, Зав. №: Labels.h) is none of the status, nor is a run after a mark of a command
+// sent to the printer (">>", "TX": Labels.h). "|" or "][" alone between two words ties them as
+// a mark does ([0A][00]...), and $ in front makes a hex word as 0x does.
 namespace reading {
 
 using status::TStatusBytes;
@@ -41,6 +43,7 @@ enum class EReason {
     LineTooLong,  // the line is longer than the program reads at once
     Grouped,      // the longest run has words of more than one byte among others
     Labelled,     // the only run of six bytes follows a word that names another quantity
+    Sent,         // the line's bytes follow a mark of a command sent to the printer
 };
 
 // A run as the line wrote it, for the message that explains a line without a value.
@@ -50,10 +53,12 @@ struct TRun {
     std::uint64_t digits = 0;
     std::uint64_t bytes = 0;  // byte words, or the digits of one word in pairs
     bool unpaired = false;
-    std::string cyrillic;  // the first Cyrillic look-alike letter in the run, UTF-8
-    char latin = '\0';     // the Latin digit it looks like
-    std::string wideWord;  // with a run of words of several bytes: the first such word
-    std::string label;     // with Labelled: the word before the run, as the line writes it
+    std::string cyrillic;      // the first Cyrillic look-alike letter in the run, UTF-8
+    char latin = '\0';         // the Latin digit it looks like
+    std::string wideWord;      // with a run of words of several bytes: the first such word
+    std::string oneDigitWord;  // with an unpaired run: its first word of one digit
+    std::string label;  // with Labelled: the word before the run, as the line writes it; with
+                        // Sent: the mark of the command (">>", "TX")
 };
 
 struct TScanResult {
@@ -64,9 +69,18 @@ struct TScanResult {
     std::uint64_t valueCount = 0;        // runs of six bytes
     std::uint64_t lineLength = 0;        // with LineTooLong
     int at = 0;                          // the --at the line was read with
-    // The line comes close to a value: a run of five byte words or more, or a word of ten
-    // digits or more. A line that does not is a log's ordinary text.
+    // With TooLong read without --at: the --at that would read the run as a reply frame, or 0.
+    int frameAt = 0;
+    // The line comes close to a value: a run with five byte words or more, or a word of ten
+    // digits or more, that no word before it explains (Labelled, Sent); or a line about the
+    // status (a status word with ':' or '=' after it) that holds none. A line that does not is
+    // a log's ordinary text, or explained.
     bool close = false;
+
+    // No value, and nothing close to one that the words before it do not explain.
+    bool Explained() const {
+        return !value && !close && (reason == EReason::Labelled || reason == EReason::Sent);
+    }
 };
 
 inline constexpr std::size_t kRunTextLimit = 40;
@@ -79,8 +93,8 @@ inline constexpr int kMaxMarks = 4;
 inline constexpr std::uint64_t kCloseByteWords = 5;
 inline constexpr std::uint64_t kCloseDigits = 10;
 
-// How a value lies in its run: exactly six bytes (at == 0), or six bytes from byte `at`
-// (from 1) of a run at least that long, as in a whole reply frame. A run of twice that
+// How a value lies in its run: exactly six bytes, or with `at` (from 1) also six bytes from
+// byte `at` of a longer run at least that long, as in a whole reply frame. A run of twice that
 // length or more may hold two frames, and is refused.
 struct TScanRules {
     int at = 0;

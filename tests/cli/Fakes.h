@@ -87,7 +87,13 @@ public:
         return it == environment.end() ? std::nullopt : std::optional<std::string>(it->second);
     }
 
+    void ChooseEncoding(decode::ETextEncoding encoding, bool json) override {
+        chosen.emplace_back(encoding, json);
+    }
+
     std::map<std::string, TFile> files;
+    // Each ChooseEncoding, in order.
+    std::vector<std::pair<decode::ETextEncoding, bool>> chosen;
     TStringInput stdinInput{{}};
     TStringOutput out;
     TStringOutput err;

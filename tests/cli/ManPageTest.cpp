@@ -36,8 +36,8 @@ TEST(ManPage, NamesTheSameOptionsAsHelp) {
     const std::set<std::string> help = OptionsIn(decode::HelpText());
     const std::set<std::string> man = OptionsIn(ManPageText());
     EXPECT_EQ(help, man);
-    for (const char* option :
-         {"-f", "--file", "-a", "--all", "-j", "--json", "-e", "--encode", "-h", "--help",
-          "--version", "-n", "--line-number", "--bit", "--at", "--diff", "--color"})
+    for (const char* option : {"-f", "--file", "-a", "--all", "-j", "--json", "-e", "--encode",
+                               "-h", "--help", "--version", "-n", "--line-number", "--bit", "--at",
+                               "--diff", "--color", "--strict", "--encoding"})
         EXPECT_EQ(help.count(option), 1u) << option;
 }

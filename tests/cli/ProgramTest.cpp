@@ -59,23 +59,32 @@ std::vector<jsontest::TValue> JsonLines(const std::string& text) {
 // printf 'x\n0A 00 80 00 00 04\n' | fpstatus-decode --verbose
 TEST(Program, ReportsTheBadLineAndDecodesTheNext) {
     const TOutcome run = Decode({"--verbose"}, {"x\n0A 00 80 00 00 04\n"});
-    EXPECT_EQ(run.status, kExitNotDecoded);
+    EXPECT_EQ(run.status, kExitDecoded);
     EXPECT_EQ(run.out, "0A 00 80 00 00 04 (строка 2)\n" + kExampleBlock);
     EXPECT_EQ(run.err, "fpstatus-decode: строка 1: " + kNoDigits + "\n");
 }
 
-// A log's ordinary lines pass silently; a line that comes close to a value and is refused is
-// still reported, with its number.
+// A log's ordinary lines pass silently, and so does a number that a word names as another
+// quantity; a line that comes close to a value and is refused is still reported, with its
+// number, and with --strict the explained one too, as an error.
 TEST(Program, OrdinaryLinesPassSilently) {
-    const TOutcome run = Decode({}, {"x\n2026-12-15 12:30:46 нет ответа, чек 1234\n"
-                                     "0A 00 80 00 00 04\nИНН 500100732259\n0A 00 80 00 00\n"});
-    EXPECT_EQ(run.status, kExitNotDecoded);
+    const std::string log =
+        "x\n2026-12-15 12:30:46 нет ответа, чек 1234\n"
+        "0A 00 80 00 00 04\nИНН 500100732259\n0A 00 80 00 00\n";
+    const std::string close =
+        "fpstatus-decode: строка 5: найдено «0A 00 80 00 00» (5 байт); ожидалось шесть байт по "
+        "две шестнадцатеричные цифры\n";
+    const std::string labelled =
+        "fpstatus-decode: строка 4: «500100732259» стоит после «ИНН»: это другая величина, а не "
+        "байты состояния; ожидалось шесть байт по две шестнадцатеричные цифры\n";
+    const TOutcome run = Decode({}, {log});
+    EXPECT_EQ(run.status, kExitDecoded);
     EXPECT_EQ(run.out, "0A 00 80 00 00 04 (строка 3)\n" + kExampleBlock);
-    EXPECT_EQ(run.err,
-              "fpstatus-decode: строка 4: «500100732259» стоит после «ИНН»: это другая величина, "
-              "а не байты состояния; ожидалось шесть байт по две шестнадцатеричные цифры\n"
-              "fpstatus-decode: строка 5: найдено «0A 00 80 00 00» (5 байт); ожидалось шесть "
-              "байт по две шестнадцатеричные цифры\n");
+    EXPECT_EQ(run.err, close);
+    const TOutcome strict = Decode({"--strict"}, {log});
+    EXPECT_EQ(strict.status, kExitNotDecoded);
+    EXPECT_EQ(strict.out, run.out);
+    EXPECT_EQ(strict.err, labelled + close);
     const TOutcome quiet = Decode({}, {"x\nнет ответа\n0A 00 80 00 00 04\n"});
     EXPECT_EQ(quiet.status, kExitDecoded);
     EXPECT_EQ(quiet.err, "");
@@ -94,7 +103,7 @@ TEST(Program, TerminalShowsBothStreamsInInputOrder) {
     system.out.transcript = &terminal;
     system.err.transcript = &terminal;
     system.stdinInput = fakes::TStringInput({"0A0080000004\nx\n0A0080000004\ny\n"});
-    EXPECT_EQ(RunDecode({"-v"}, system), kExitNotDecoded);
+    EXPECT_EQ(RunDecode({"-v"}, system), kExitDecoded);
     const auto at = [&terminal](const std::string& text) { return terminal.find(text); };
     EXPECT_LT(at("(строка 1)"), at("строка 2: не найдено"));
     EXPECT_LT(at("строка 2: не найдено"), at("(строка 3)"));
@@ -130,6 +139,8 @@ TEST_P(ExitStatus, TellsWhetherEverythingWasDecoded) {
 
 const std::string kUsage = "\nПодробнее: fpstatus-decode --help\n";
 
+// As grep's: 0 when a value was printed, 1 when none was, 2 on an error; in every mode, and
+// refusals are told without changing it, except with --strict.
 INSTANTIATE_TEST_SUITE_P(
     Table, ExitStatus,
     ::testing::Values(
@@ -139,8 +150,15 @@ INSTANTIATE_TEST_SUITE_P(
         TStatusCase{"OneArgumentBad",
                     {"0A0080000004", "zz"},
                     "",
+                    0,
+                    "fpstatus-decode: аргумент 2: " + kNoDigits + "\n"},
+        TStatusCase{"OneArgumentBadStrict",
+                    {"--strict", "0A0080000004", "zz"},
+                    "",
                     1,
                     "fpstatus-decode: аргумент 2: " + kNoDigits + "\n"},
+        TStatusCase{
+            "OnlyArgumentBad", {"zz"}, "", 1, "fpstatus-decode: аргумент 1: " + kNoDigits + "\n"},
         TStatusCase{"UnquotedBytes", {"0A", "00", "80", "00", "00", "04"}, "", 0, ""},
         TStatusCase{"UnquotedBytesTooFew",
                     {"0x0A,", "0x00,", "0x80"},
@@ -155,34 +173,93 @@ INSTANTIATE_TEST_SUITE_P(
         TStatusCase{"OrdinaryLinesDoNotCount", {}, "0A0080000004\nнет ответа\n\n", 0, ""},
         TStatusCase{
             "NoValueAtAll", {}, "нет ответа\nконец\n", 1, "fpstatus-decode: значений не найдено\n"},
+        TStatusCase{"OnlyACommandSent",
+                    {},
+                    ">> 02 00 01 4A 03 49\nИНН 500100732259\n",
+                    1,
+                    "fpstatus-decode: значений не найдено\n"},
         TStatusCase{"LineCloseToAValue",
                     {},
+                    "0A0080000004\n0A 00 80 00 00\n",
+                    0,
+                    "fpstatus-decode: строка 2: найдено «0A 00 80 00 00» (5 байт); ожидалось "
+                    "шесть байт по две шестнадцатеричные цифры\n"},
+        TStatusCase{"LineCloseToAValueStrict",
+                    {"--strict"},
                     "0A0080000004\n0A 00 80 00 00\n",
                     1,
                     "fpstatus-decode: строка 2: найдено «0A 00 80 00 00» (5 байт); ожидалось "
                     "шесть байт по две шестнадцатеричные цифры\n"},
+        TStatusCase{"OnlyLinesCloseToAValue",
+                    {},
+                    "0A 00 80 00 00\n",
+                    1,
+                    "fpstatus-decode: строка 1: найдено «0A 00 80 00 00» (5 байт); ожидалось "
+                    "шесть байт по две шестнадцатеричные цифры\n"},
         TStatusCase{"StandardInputEmptyLine",
                     {"-v"},
                     "0A0080000004\n\n",
-                    1,
+                    0,
+                    "fpstatus-decode: строка 2: " + kNoDigits + "\n"},
+        TStatusCase{"OrdinaryLinesAreNoRefusalsEvenWhenStrict",
+                    {"-v", "--strict"},
+                    "0A0080000004\n\n",
+                    0,
                     "fpstatus-decode: строка 2: " + kNoDigits + "\n"},
         TStatusCase{"FileGood", {"-f", "good.log"}, "x\n", 0, ""},
         TStatusCase{"FileBad",
                     {"-v", "-f", "good.log", "-f", "bad.log"},
                     "",
-                    1,
+                    0,
                     "fpstatus-decode: bad.log, строка 2: найдено «0A 00» (2 байта); ожидалось "
                     "шесть байт по две шестнадцатеричные цифры\n"},
         TStatusCase{"FileMissing",
                     {"-f", "nope.log", "-f", "good.log"},
                     "",
-                    1,
+                    2,
                     "fpstatus-decode: «nope.log»: нет такого файла\n"},
         TStatusCase{"FileReadError",
                     {"-f", "broken.log"},
                     "",
-                    1,
+                    2,
                     "fpstatus-decode: «broken.log»: ошибка чтения: Input/output error\n"},
+        TStatusCase{"BitMatches", {"--bit", "6.2"}, "0A0080000004\n0A 00 80 00 00\n", 0, ""},
+        TStatusCase{"BitMatchesNone", {"--bit", "5.0"}, "0A0080000004\n0A 00 80 00 00\n", 1, ""},
+        TStatusCase{"BitMatchesStrict",
+                    {"--bit", "6.2", "--strict"},
+                    "0A0080000004\n0A 00 80 00 00\n",
+                    1,
+                    ""},
+        TStatusCase{"BitFileMissing",
+                    {"--bit", "6.2", "-f", "nope.log", "-f", "good.log"},
+                    "",
+                    2,
+                    "fpstatus-decode: «nope.log»: нет такого файла\n"},
+        TStatusCase{"ChangesFound",
+                    {"--changes"},
+                    "0A0080000004\n0A 00 80 00 00\n0A0080000004\n",
+                    0,
+                    "fpstatus-decode: строка 2: найдено «0A 00 80 00 00» (5 байт); ожидалось "
+                    "шесть байт по две шестнадцатеричные цифры\n"},
+        TStatusCase{"ChangesNone",
+                    {"--changes"},
+                    "нет ответа\n",
+                    1,
+                    "fpstatus-decode: значений не найдено\n"},
+        TStatusCase{"JsonFound", {"--json"}, "0A0080000004\n0A 00 80 00 00\n", 0, ""},
+        TStatusCase{"JsonNone", {"--json"}, "0A 00 80 00 00\n", 1, ""},
+        TStatusCase{"JsonStrict", {"--json", "--strict"}, "0A0080000004\n0A 00 80 00 00\n", 1, ""},
+        TStatusCase{"JsonFileMissing",
+                    {"--json", "-f", "nope.log", "-f", "good.log"},
+                    "",
+                    2,
+                    "fpstatus-decode: «nope.log»: нет такого файла\n"},
+        TStatusCase{"DiffRead", {"--diff", "0A0080000004", "000000000000"}, "", 0, ""},
+        TStatusCase{"DiffRefused",
+                    {"--diff", "0A0080000004", "zz"},
+                    "",
+                    1,
+                    "fpstatus-decode: аргумент 2: " + kNoDigits + "\n"},
         TStatusCase{"Help", {"--help"}, "", 0, ""},
         TStatusCase{"Version", {"--version"}, "", 0, ""},
         TStatusCase{"Encode", {"--encode", "1.3"}, "", 0, ""},
@@ -223,7 +300,7 @@ TEST(Program, FilesInTheirOrderWithTheirOwnLineNumbers) {
     system.files["b.log"] = {{"000000000001"}, ""};
     system.stdinInput = fakes::TStringInput({"0A 00", " 80 00 00 04\r\n"});
     const TOutcome run = Decode({"--json", "-v", "-f", "a.log", "-f", "-", "-f", "b.log"}, system);
-    EXPECT_EQ(run.status, kExitNotDecoded);
+    EXPECT_EQ(run.status, kExitDecoded);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(system.opened, (std::vector<std::string>{"a.log", "b.log"}));
     const auto lines = JsonLines(run.out);
@@ -249,7 +326,7 @@ TEST(Program, ReadSizesDoNotChangeTheOutput) {
         return junk;
     }() + " 0x00,0x00,0x00,0x00,0x00,0x01\r\n0A 00 80 00 00\n\n";
     const TOutcome whole = Decode({"-v"}, {log});
-    EXPECT_EQ(whole.status, kExitNotDecoded);
+    EXPECT_EQ(whole.status, kExitDecoded);
     for (const std::size_t piece : {1u, 2u, 3u, 7u, 100u, 65535u}) {
         std::vector<std::string> pieces;
         for (std::size_t at = 0; at < log.size(); at += piece)
@@ -280,7 +357,7 @@ TEST(Program, JsonForEveryLineReadsBack) {
     const std::string log = std::string("0A 00 80 00 00 04\n") + "x\xff\x01\n" +
                             "0A 00 80 00 00 04 / 00 00 00 00 00 01\n" + "00 00 00 00 00 00\n";
     const TOutcome run = Decode({"-j", "-v"}, {log});
-    EXPECT_EQ(run.status, kExitNotDecoded);
+    EXPECT_EQ(run.status, kExitDecoded);
     // The byte FF is no UTF-8: the input is read as Windows-1251, which the program says.
     EXPECT_EQ(run.err, "fpstatus-decode: стандартный ввод: не UTF-8, читается как Windows-1251\n");
     const auto lines = JsonLines(run.out);
@@ -363,7 +440,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "FF FF FF FF FF FF"}),
     [](const auto& info) { return info.param.name; });
 
-// A closed pipe or a full disk: one message, exit 1, and no more input read.
+// A closed pipe or a full disk: one message, exit 2, and no more input read.
 TEST(ProgramErrors, StopsAtTheFirstFailedWrite) {
     fakes::TFakeSystem system;
     system.out.room = 100;
@@ -371,7 +448,7 @@ TEST(ProgramErrors, StopsAtTheFirstFailedWrite) {
     for (std::string& block : blocks)
         while (block.size() < (1 << 20)) block += "0A 00 80 00 00 04\n";
     system.stdinInput = fakes::TStringInput(blocks);
-    EXPECT_EQ(RunDecode({}, system), kExitNotDecoded);
+    EXPECT_EQ(RunDecode({}, system), kExitError);
     EXPECT_EQ(system.err.text,
               "fpstatus-decode: ошибка записи в стандартный вывод: канал закрыт читающей "
               "стороной\n");
@@ -383,14 +460,14 @@ TEST(ProgramErrors, FailedWriteOfErrorsIsNoticed) {
     fakes::TFakeSystem system;
     system.err.room = 0;
     system.stdinInput = fakes::TStringInput({"x\n0A0080000004\n"});
-    EXPECT_EQ(RunDecode({"-v"}, system), kExitNotDecoded);
+    EXPECT_EQ(RunDecode({"-v"}, system), kExitError);
     EXPECT_EQ(system.err.text, "");
     fakes::TFakeSystem usage;
     usage.err.room = 0;
-    EXPECT_EQ(RunDecode({"--bogus"}, usage), kExitNotDecoded);
+    EXPECT_EQ(RunDecode({"--bogus"}, usage), kExitError);
     fakes::TFakeSystem help;
     help.out.room = 10;
-    EXPECT_EQ(RunDecode({"--help"}, help), kExitNotDecoded);
+    EXPECT_EQ(RunDecode({"--help"}, help), kExitError);
     EXPECT_NE(help.err.text.find("ошибка записи в стандартный вывод"), std::string::npos);
 }
 
@@ -499,7 +576,7 @@ TEST(ProgramOptions, LineNumbersLeadEachResult) {
     fakes::TFakeSystem system;
     system.files["a.log"] = {{"x\n0A0080000004\n"}, ""};
     system.files["b.log"] = {{"000000000001\n"}, ""};
-    EXPECT_EQ(RunDecode({"-v", "-n", "-f", "a.log", "-f", "b.log"}, system), kExitNotDecoded);
+    EXPECT_EQ(RunDecode({"-v", "-n", "-f", "a.log", "-f", "b.log"}, system), kExitDecoded);
     EXPECT_TRUE(system.out.text.starts_with("a.log:2: 0A 00 80 00 00 04\n")) << system.out.text;
     EXPECT_NE(system.out.text.find("\nb.log:1: 00 00 00 00 00 01\n"), std::string::npos);
     EXPECT_EQ(system.err.text, "fpstatus-decode: a.log, строка 1: " + kNoDigits + "\n");
@@ -509,25 +586,153 @@ TEST(ProgramOptions, LineNumbersLeadEachResult) {
 
 // The limit that the manual page and the message name, to the byte: 1048576 bytes are read,
 // one more is refused, however the reads cut the line.
+// The line end is not counted, whether LF or CR LF.
 TEST(ProgramInput, LongestLineIsExactlyTheLimit) {
     for (const std::size_t length :
          {std::size_t{1} << 20, (std::size_t{1} << 20) + 1, std::size_t{1114111}}) {
         const std::string line = std::string(length - 18, 'x') + " 0A 00 80 00 00 04";
-        for (const std::size_t piece : {std::size_t{65536}, length}) {
-            std::vector<std::string> pieces;
-            for (std::size_t at = 0; at < line.size() + 1; at += piece)
-                pieces.push_back((line + "\n").substr(at, piece));
-            const TOutcome run = Decode({}, pieces);
-            if (length == std::size_t{1} << 20) {
-                EXPECT_EQ(run.out, "0A 00 80 00 00 04 (строка 1)\n" + kExampleBlock) << piece;
-            } else {
-                EXPECT_EQ(run.out, "") << length;
-                EXPECT_EQ(run.err, "fpstatus-decode: строка 1: строка слишком длинная: " +
-                                       std::to_string(length) +
-                                       " байт, читаются строки не длиннее 1048576 байт\n")
-                    << length << " in pieces of " << piece;
+        for (const std::string end : {"\n", "\r\n"})
+            for (const std::size_t piece : {std::size_t{65536}, length, length + 1}) {
+                SCOPED_TRACE(end.size() == 2 ? "CR LF" : "LF");
+                std::vector<std::string> pieces;
+                const std::string input = line + end;
+                for (std::size_t at = 0; at < input.size(); at += piece)
+                    pieces.push_back(input.substr(at, piece));
+                const TOutcome run = Decode({}, pieces);
+                if (length == std::size_t{1} << 20) {
+                    EXPECT_EQ(run.out, "0A 00 80 00 00 04 (строка 1)\n" + kExampleBlock) << piece;
+                } else {
+                    EXPECT_EQ(run.out, "") << length;
+                    EXPECT_EQ(run.err, "fpstatus-decode: строка 1: строка слишком длинная: " +
+                                           std::to_string(length) +
+                                           " байт, читаются строки не длиннее 1048576 байт\n")
+                        << length << " in pieces of " << piece;
+                }
             }
-        }
+    }
+}
+
+// Each line that is not UTF-8 is read as Windows-1251, though a pair of its bytes may happen to
+// be a UTF-8 character ("Пётр" begins with one), and a line that is UTF-8 stays UTF-8.
+TEST(ProgramInput, Windows1251LineByLine) {
+    const TOutcome name = Decode({}, {"\xcf\xb8\xf2\xf0 0A\xa0"
+                                      "00\xa0"
+                                      "80\xa0"
+                                      "00\xa0"
+                                      "00\xa0"
+                                      "04\n"});
+    EXPECT_EQ(name.status, kExitDecoded);
+    EXPECT_EQ(name.out, "0A 00 80 00 00 04 (строка 1)\n" + kExampleBlock);
+    EXPECT_EQ(name.err, "fpstatus-decode: стандартный ввод: не UTF-8, читается как Windows-1251\n");
+    const TOutcome lookalike = Decode({}, {"\xd1\xb8\xec\xe3\xe0 0\xc0 00 80 00 00 04\n"});
+    EXPECT_EQ(lookalike.err,
+              "fpstatus-decode: стандартный ввод: не UTF-8, читается как Windows-1251\n"
+              "fpstatus-decode: строка 1: буква «А» в «0А 00 80 00 00 04» — кириллическая; "
+              "вероятно, имелась в виду латинская «A»; ожидалось шесть байт по две "
+              "шестнадцатеричные цифры\n");
+    // Two programs writing one log: a UTF-8 line, a Windows-1251 one, a UTF-8 one.
+    const TOutcome mixed = Decode(
+        {"--changes"}, {"Статус: 0A 00 80 00 00 04\n\xd1\xf2\xe0\xf2\xf3\xf1: 0\xc0 00 80 00 00 "
+                        "04\nИНН 500100732259\nСтатус: 00 00 00 00 00 00\n"});
+    EXPECT_EQ(mixed.status, kExitDecoded);
+    EXPECT_NE(mixed.out.find("строка 4: 0A 00 80 00 00 04 → 00 00 00 00 00 00"), std::string::npos)
+        << mixed.out;
+    EXPECT_NE(mixed.err.find("строка 2: буква «А»"), std::string::npos) << mixed.err;
+    EXPECT_EQ(mixed.err.find("строка 3"), std::string::npos) << mixed.err;
+}
+
+// A service log as a printer's service program and a till write theirs: commands and
+// replies, Russian text, tax, serial and MAC numbers. Its values are read, the commands sent
+// and the numbers named as other quantities pass quietly, and only the damaged status is told.
+TEST(Program, ServiceLogGivesItsValuesAndOnlyTheDamagedStatus) {
+    const std::string log =
+        "2026-12-15 09:00:00.001 INFO Сервисная программа 3.2.1 запущена\n"
+        "2026-12-15 09:00:00.120 INFO Порт COM3, 115200 бод, таймаут 500 мс\n"
+        "2026-12-15 09:00:00.130 INFO ККТ: Зав. № 00106700012345, ИНН 500100732259\n"
+        "2026-12-15 09:00:00.131 INFO организация: КПП 500101001, ИНН: 7707083893\n"
+        "2026-12-15 09:00:00.140 INFO сеть: eth0 HWaddr 00:1A:2B:3C:4D:5E\n"
+        "2026-12-15 09:00:00.141 INFO «MAC 00:1A:2B:3C:4D:5F»\n"
+        "2026-12-15 09:00:00.150 >> 02 00 01 4A 03 49\n"
+        "2026-12-15 09:00:00.180 << 0A 00 80 00 00 04\n"
+        "2026-12-15 09:00:01.000 Tx: 02 00 01 4A 03 49\n"
+        "2026-12-15 09:00:01.030 Rx: 0A 00 80 00 00 04\n"
+        "2026-12-15 09:00:02.000 INFO Кассир: Иванова А.П., смена 12 открыта\n"
+        "2026-12-15 09:00:03.000 запрос -> 02 00 01 4A 03 49\n"
+        "2026-12-15 09:00:03.020 ответ <- 0A 00 00 00 00 05\n"
+        "2026-12-15 09:05:10.400 INFO Чек 1003 закрыт, сумма 350.50 руб.\n"
+        "2026-12-15 09:05:10.410 INFO ФД: 12345, ФП: 3456789012\n"
+        "2026-12-15 09:05:10.420 INFO Серийный номер: 0012-3456-7890\n"
+        "2026-12-15 09:05:10.430 INFO Серийный 00106700012345\n"
+        "2026-12-15 09:06:00.000 WARN нет бумаги? повтор через 5 с\n"
+        "2026-12-15 09:06:05.000 TX 02 00 01 4A 03 49\n"
+        "2026-12-15 09:06:05.030 Статус: 0A 00 80 00 00 4\n"
+        "2026-12-15 09:07:00.000 RX: 0A 00 00 00 00 05\n"
+        "2026-12-15 09:07:00.010 INFO позиция: Молоко 3,2% 1 л × 2 = 180.00\n"
+        "2026-12-15 09:07:00.020 INFO ОФД: ООО «Такском», ИНН 7704211201\n"
+        "2026-12-15 09:08:00.000 DEBUG буфер 64 байта, 12 записей\n"
+        "2026-12-15 09:08:30.000 INFO Статус ККТ: 0A 00 00 00 00 05\n"
+        "2026-12-15 09:09:00.000 INFO РНМ 0001234567012345\n"
+        "2026-12-15 09:09:10.000 INFO ФН 9960440300123456\n"
+        "2026-12-15 09:10:00.000 команда 4Ah: 02 00 01 4A 03 49\n"
+        "2026-12-15 09:10:00.030 ответ: 00 00 00 00 00 00\n"
+        "2026-12-15 09:11:00.000 INFO Сервисная программа завершена\n";
+    const TOutcome run = Decode({"-n"}, {log});
+    EXPECT_EQ(run.status, kExitDecoded);
+    std::vector<std::string> valueLines;
+    for (std::size_t at = 0; at < run.out.size();) {
+        const std::size_t end = run.out.find('\n', at);
+        const std::string line = run.out.substr(at, end - at);
+        if (!line.empty() && line[0] >= '0' && line[0] <= '9') valueLines.push_back(line);
+        at = end + 1;
+    }
+    EXPECT_EQ(valueLines,
+              (std::vector<std::string>{"8: 0A 00 80 00 00 04", "10: 0A 00 80 00 00 04",
+                                        "13: 0A 00 00 00 00 05", "21: 0A 00 00 00 00 05",
+                                        "25: 0A 00 00 00 00 05", "29: 00 00 00 00 00 00"}));
+    EXPECT_EQ(run.err,
+              "fpstatus-decode: строка 20: найдено «2026-12-15» (8 цифр, а «2026» — больше одного "
+              "байта), «09:06» (2 байта), «0A 00 80 00 00 4» (11 цифр — нечётное число); "
+              "ожидалось шесть байт по две шестнадцатеричные цифры\n");
+    // The command never heads the changes.
+    const TOutcome changes = Decode({"--changes"}, {log});
+    EXPECT_TRUE(changes.out.starts_with("строка 8: 0A 00 80 00 00 04\n")) << changes.out;
+    // With -v the quiet lines say why they hold no value.
+    const TOutcome verbose = Decode({"-v"}, {log});
+    EXPECT_NE(verbose.err.find("строка 7: «02 00 01 4A 03 49» стоит после «>>»: это команда, "
+                               "отправленная регистратору, а не его ответ\n"),
+              std::string::npos)
+        << verbose.err;
+    EXPECT_NE(verbose.err.find("строка 6: «00:1A:2B:3C:4D:5F» стоит после «MAC»"),
+              std::string::npos);
+    EXPECT_NE(verbose.err.find("строка 15: «3456789012» стоит после «ФП»"), std::string::npos);
+}
+
+// A reply frame is refused with the option that reads it; with that option, the plain
+// values of the same log still read.
+TEST(ProgramOptions, ReplyFrameNamesTheOptionThatReadsIt) {
+    const std::string log = "<< 02 0A 00 80 00 00 04 03 8B\nRX: 0A 00 00 00 00 05\n";
+    const TOutcome plain = Decode({}, {log});
+    EXPECT_EQ(plain.status, kExitDecoded);
+    EXPECT_EQ(plain.err,
+              "fpstatus-decode: строка 1: больше шести байт подряд: найдено «02 0A 00 80 00 00 04 "
+              "03 8B» (9 байт); ожидалось ровно шесть; похоже на кадр ответа: значение с байта 2 "
+              "читает --at=2\n");
+    const TOutcome framed = Decode({"--at=2", "-n"}, {log});
+    EXPECT_EQ(framed.status, kExitDecoded);
+    EXPECT_EQ(framed.err, "");
+    EXPECT_TRUE(framed.out.starts_with("1: 0A 00 80 00 00 04\n")) << framed.out;
+    EXPECT_NE(framed.out.find("\n2: 0A 00 00 00 00 05\n"), std::string::npos) << framed.out;
+}
+
+// Close to a value and cut short, as a FIFO that ends mid-line leaves it: told, not dropped.
+TEST(ProgramInput, NearValuesAreTold) {
+    for (const std::string line :
+         {"0A 00 80 00 00 04 3", "0A 00 80 00 00 4", "0x0A,0x00,0x80,0x00,0x00,0x04,0x3F5",
+          "2026-12-15 09:00:00 RX: 0A 00 80 00 00 0"}) {
+        SCOPED_TRACE(line);
+        const TOutcome run = Decode({}, {"RX: 0A 00 80 00 00 04\n" + line});
+        EXPECT_EQ(run.status, kExitDecoded);
+        EXPECT_TRUE(run.err.starts_with("fpstatus-decode: строка 2: ")) << run.err;
     }
 }
 
@@ -538,7 +743,7 @@ TEST(ProgramInput, Windows1251) {
         "\xD1\xF2\xE0\xF2\xF3\xF1: 0A 00 80 00 00 04\n\xD1\xF2\xE0\xF2\xF3\xF1: 0\xC0 00 80 00 00 "
         "04\n";
     const TOutcome run = Decode({}, {log});
-    EXPECT_EQ(run.status, kExitNotDecoded);
+    EXPECT_EQ(run.status, kExitDecoded);
     EXPECT_EQ(run.out, "0A 00 80 00 00 04 (строка 1)\n" + kExampleBlock);
     EXPECT_EQ(run.err,
               "fpstatus-decode: стандартный ввод: не UTF-8, читается как Windows-1251\n"
@@ -631,6 +836,21 @@ TEST(ProgramOptions, AtReadsTheValueInsideAFrame) {
     EXPECT_EQ(run.status, kExitDecoded);
     EXPECT_EQ(run.out, "0A 00 80 00 00 04\n" + kExampleBlock);
     EXPECT_EQ(Decode({"--at=0", "x"}).status, kExitUsage);
+}
+
+// The encoding named, and --json, reach the system before anything is written.
+TEST(ProgramOptions, EncodingIsChosenOnce) {
+    fakes::TFakeSystem system;
+    EXPECT_EQ(RunDecode({"--encoding=cp866", "--json", "0A0080000004"}, system), kExitDecoded);
+    EXPECT_EQ(system.chosen,
+              (std::vector<std::pair<ETextEncoding, bool>>{{ETextEncoding::Cp866, true}}));
+    fakes::TFakeSystem plain;
+    RunDecode({"--encoding", "cp1251", "-e", "1.1"}, plain);
+    EXPECT_EQ(plain.chosen,
+              (std::vector<std::pair<ETextEncoding, bool>>{{ETextEncoding::Cp1251, false}}));
+    fakes::TFakeSystem wrong;
+    EXPECT_EQ(RunDecode({"--encoding=koi8-r", "0A0080000004"}, wrong), kExitUsage);
+    EXPECT_TRUE(wrong.chosen.empty());
 }
 
 TEST(ProgramOptions, ColorOnlyWhereItShows) {

@@ -47,7 +47,7 @@ with tempfile.TemporaryDirectory() as folder:
         file.write(b"0A0080000004")
     status, objects, err = run(["--json", "--verbose", "-f", "-", "-f", name], log)
 
-check("exit status 1", status == 1, status)
+check("exit status 0: values were printed", status == 0, status)
 # The byte FF of line 2 is no UTF-8: standard input is read as Windows-1251, said once.
 check("only the encoding on standard error",
       err == "fpstatus-decode: стандартный ввод: не UTF-8, читается как Windows-1251\n".encode(),
@@ -77,7 +77,7 @@ if len(objects) == 8:
     check("quotes inside a text", full[3]["bits"][4]["text"] == 'Sw4 - режим "прозрачный дисплей"')
 
 status, objects, err = run(["--json", "--all", "0A 00 80 00 00 04", "nothing"])
-check("--all: exit status 1", status == 1, status)
+check("--all: exit status 0: a value was printed", status == 0, status)
 check("--all: arguments numbered", [o["argument"] for o in objects] == [1, 2])
 bits = [(b["byte"], bit["bit"]) for b in objects[0]["bytes"] for bit in b["bits"] if bit["set"]]
 check("--all: every line with its state", len(objects[0]["bytes"]) == 6

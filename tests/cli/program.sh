@@ -55,12 +55,12 @@ more='Подробнее: fpstatus-decode --help
 
 printf 'x\n0A 00 80 00 00 04\n0A 00 80 00 00\n' >"$work/example"
 run <"$work/example"
-expect "the example from a pipe" 1 "0A 00 80 00 00 04 (строка 2)
+expect "the example from a pipe" 0 "0A 00 80 00 00 04 (строка 2)
 $block" "fpstatus-decode: строка 3: найдено «0A 00 80 00 00» (5 байт); ожидалось шесть байт по две шестнадцатеричные цифры
 "
 
 run --verbose <"$work/example"
-expect "every line with --verbose" 1 "0A 00 80 00 00 04 (строка 2)
+expect "every line with --verbose" 0 "0A 00 80 00 00 04 (строка 2)
 $block" "fpstatus-decode: строка 1: $no_digits
 fpstatus-decode: строка 3: найдено «0A 00 80 00 00» (5 байт); ожидалось шесть байт по две шестнадцатеричные цифры
 "
@@ -70,16 +70,36 @@ expect "one value as an argument" 0 "0A 00 80 00 00 04
 $block" ""
 
 run 0A0080000004 zz </dev/null
-expect "a bad argument" 1 "0A 00 80 00 00 04
+expect "a bad argument" 0 "0A 00 80 00 00 04
 $block" "fpstatus-decode: аргумент 2: $no_digits
 "
+
+run --strict 0A0080000004 zz </dev/null
+expect "a bad argument with --strict" 1 "0A 00 80 00 00 04
+$block" "fpstatus-decode: аргумент 2: $no_digits
+"
+
+# A line of exactly the limit before its CR LF is read: the CR is the line end.
+{
+    head -c 1048558 /dev/zero | tr '\0' x
+    printf ' 0A 00 80 00 00 04\r\n'
+} >"$work/limit"
+run -n -f "$work/limit" </dev/null
+expect "a CR LF line of the limit" 0 "1: 0A 00 80 00 00 04
+$block" ""
+
+# The sent command prints no value, a known number is quiet, --bit finds its match.
+printf '>> 02 00 01 4A 03 49\nИНН 500100732259\n<< 0A 00 80 00 00 04\n' >"$work/service"
+run --bit 6.2 -n -f "$work/service" </dev/null
+expect "a command, a tax number and a reply with --bit" 0 "3: 0A 00 80 00 00 04
+$block" ""
 
 run </dev/null
 expect "empty standard input" 1 "" "fpstatus-decode: значений не найдено
 "
 
 run -f "$work" </dev/null
-expect "a folder among the files" 1 "" "fpstatus-decode: «$work»: это каталог
+expect "a folder among the files" 2 "" "fpstatus-decode: «$work»: это каталог
 "
 
 run --bogus </dev/null
@@ -91,7 +111,7 @@ expect "-f without a file" 2 "" "fpstatus-decode: параметру «-f» ну
 $more"
 
 run -f "$work/missing" </dev/null
-expect "missing file" 1 "" "fpstatus-decode: «$work/missing»: нет такого файла
+expect "missing file" 2 "" "fpstatus-decode: «$work/missing»: нет такого файла
 "
 
 run --version </dev/null
@@ -105,6 +125,23 @@ expect "--encode" 0 "0A 00 80 00 00 04
 run --encode 7.0 </dev/null
 expect "--encode out of range" 2 "" "fpstatus-decode: «7.0»: ожидалось БАЙТ.БИТ, байт от 1 до 6, бит от 0 до 7
 $more"
+
+# A file or a pipe gets UTF-8, or the code page --encoding names; --json is UTF-8 whatever it
+# names. (Under Wine too: a pipe there comes from no console.)
+encoding_failures=$failures
+run 0A0080000004 </dev/null
+cp "$work/out" "$work/utf8"
+run --encoding=cp866 0A0080000004 </dev/null
+iconv -f UTF-8 -t CP866 "$work/utf8" >"$work/want-866"
+cmp -s "$work/out" "$work/want-866" || { echo "--encoding=cp866: not the cp866 bytes"; failures=$((failures + 1)); }
+run --encoding=cp1251 0A0080000004 </dev/null
+iconv -f UTF-8 -t CP1251 "$work/utf8" >"$work/want-1251"
+cmp -s "$work/out" "$work/want-1251" || { echo "--encoding=cp1251: not the cp1251 bytes"; failures=$((failures + 1)); }
+"${program[@]}" 0A0080000004 </dev/null | cat >"$work/piped"
+cmp -s "$work/piped" "$work/utf8" || { echo "a pipe without a console: not UTF-8"; failures=$((failures + 1)); }
+run --json --encoding=cp866 0A0080000004 </dev/null
+grep -q '"heading":"Общего назначения"' "$work/out" || { echo "--json --encoding=cp866: not UTF-8"; failures=$((failures + 1)); }
+[ "$failures" = "$encoding_failures" ] && { echo "ok: --encoding"; passed=$((passed + 1)); }
 
 # The name is opened as written: no shell runs it, no pattern is expanded. (No * or ?, which
 # a Windows file name cannot hold.)
@@ -126,7 +163,7 @@ $block" ""
     printf ' 0A 00 80 00 00 04'
 } >"$work/junk"
 run -f "$work/junk" </dev/null
-expect "binary junk, a line of 1 MB and one too long" 1 "0A 00 80 00 00 04 ($work/junk, строка 3)
+expect "binary junk, a line of 1 MB and one too long" 0 "0A 00 80 00 00 04 ($work/junk, строка 3)
 $block" "fpstatus-decode: «$work/junk»: не UTF-8, читается как Windows-1251
 fpstatus-decode: $work/junk, строка 2: найдено «0123456789» (5 байт); ожидалось шесть байт по две шестнадцатеричные цифры
 fpstatus-decode: $work/junk, строка 4: строка слишком длинная: 1048594 байта, читаются строки не длиннее 1048576 байт
@@ -146,26 +183,26 @@ if [ ${#program[@]} = 1 ] && command -v script >/dev/null; then
 " ""
 fi
 
-# A full disk: one message, exit 1. (A native program only: Wine has its own words for it.)
+# A full disk: one message, exit 2. (A native program only: Wine has its own words for it.)
 if [ ${#program[@]} = 1 ] && [ -w /dev/full ]; then
     "${program[@]}" 0A0080000004 >/dev/full 2>"$work/err" </dev/null
     status=$?
     : >"$work/out"
-    expect "a full disk" 1 "" "fpstatus-decode: ошибка записи в стандартный вывод: на устройстве не осталось места
+    expect "a full disk" 2 "" "fpstatus-decode: ошибка записи в стандартный вывод: на устройстве не осталось места
 "
     "${program[@]}" zz 2>/dev/full </dev/null >"$work/out"
     status=$?
     : >"$work/err"
-    expect "a failed write of errors" 1 "" ""
+    expect "a failed write of errors" 2 "" ""
 fi
 
-# A closed pipe: one message, exit 1, the same words on Linux and on Windows (whose C runtime
+# A closed pipe: one message, exit 2, the same words on Linux and on Windows (whose C runtime
 # says EINVAL there).
 for _ in $(seq 200000); do echo 0A0080000004; done >"$work/many"
 "${program[@]}" -f "$work/many" 2>"$work/err" | head -c 10 >/dev/null
 status=${PIPESTATUS[0]}
 : >"$work/out"
-expect "a closed pipe" 1 "" "fpstatus-decode: ошибка записи в стандартный вывод: канал закрыт читающей стороной
+expect "a closed pipe" 2 "" "fpstatus-decode: ошибка записи в стандартный вывод: канал закрыт читающей стороной
 "
 
 # A line that arrives is answered before the next one is written (tail -f, or typing).

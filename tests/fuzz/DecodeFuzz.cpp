@@ -13,8 +13,9 @@
 
 // The whole program on any bytes as standard input, with options picked by the first byte.
 // Fed in one piece and in pieces of random sizes, and with or without the fast reading, it
-// prints the same bytes; with --json every input line gives at most one object (with --verbose
-// exactly one), in order, that a strict reader accepts.
+// prints the same bytes and exits 0 exactly when it printed a value; with --json every input
+// line gives at most one object (with --verbose exactly one), in order, that a strict reader
+// accepts.
 namespace {
 
 class TOutput : public decode::IOutput {
@@ -103,6 +104,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(full.err.text == whole.err.text, "standard error depends on the fast reading");
     CheckUtf8(whole.out.text, "output");
     CheckUtf8(whole.err.text, "error");
+    // As grep's: 0 exactly when a value was printed (no input here fails to be read or
+    // written, so never 2).
+    const bool printed =
+        json ? whole.out.text.find("\"value\":\"") != std::string::npos : !whole.out.text.empty();
+    FUZZ_CHECK(status == (printed ? 0 : 1), "exit status %d, though %s value was printed", status,
+               printed ? "a" : "no");
 
     // A stream that starts with a byte-order mark is UTF-16: its lines are not these.
     const bool utf16 = input.size() >= 2 && ((input[0] == '\xFF' && input[1] == '\xFE') ||

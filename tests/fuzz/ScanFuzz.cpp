@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "Encoding.h"
 #include "FastScan.h"
 #include "FuzzCheck.h"
 #include "ReadOneValue.h"
@@ -36,21 +37,26 @@ std::size_t NoBreakSpace(std::string_view line, std::size_t at) {
     return 0;
 }
 
-bool IsPrefix(std::string_view line, std::size_t at) {
+// 0x or \x in front of a byte's digits, or Pascal's $: the prefix's length, or 0.
+std::size_t PrefixAt(std::string_view line, std::size_t at) {
+    if (at < line.size() && line[at] == '$') return 1;
     return at + 1 < line.size() && (line[at] == '0' || line[at] == '\\') &&
-           (line[at + 1] | 0x20) == 'x';
+                   (line[at + 1] | 0x20) == 'x'
+               ? 2
+               : 0;
 }
 
-// One byte written at `at` as 0A, 0x0A, 0xA, \x0A, 0Ah or 0FFh; where it ends, or npos.
+// One byte written at `at` as 0A, 0x0A, 0xA, \x0A, $0A, 0Ah or 0FFh; where it ends, or npos.
 std::size_t ByteAt(std::string_view line, std::size_t at, int want) {
     const auto hex = [&](std::size_t i) {
         return i < line.size() ? HexValue(static_cast<unsigned char>(line[i])) : -1;
     };
-    if (IsPrefix(line, at)) {
-        const int a = hex(at + 2), b = hex(at + 3);
+    if (const std::size_t prefix = PrefixAt(line, at)) {
+        const int a = hex(at + prefix), b = hex(at + prefix + 1);
         if (a < 0) return std::string_view::npos;
-        if (b < 0) return a == want ? at + 3 : std::string_view::npos;
-        return a * 16 + b == want && hex(at + 4) < 0 ? at + 4 : std::string_view::npos;
+        if (b < 0) return a == want ? at + prefix + 1 : std::string_view::npos;
+        return a * 16 + b == want && hex(at + prefix + 2) < 0 ? at + prefix + 2
+                                                              : std::string_view::npos;
     }
     std::size_t from = at;
     if (hex(at) == 0 && hex(at + 1) >= 0 && hex(at + 2) >= 0 && at + 3 < line.size() &&
@@ -63,14 +69,18 @@ std::size_t ByteAt(std::string_view line, std::size_t at, int want) {
     return end;
 }
 
-// Somewhere in the line the value stands as six bytes with only separators between them, or
-// as its twelve digits in one word (0x in front allowed).
+// Somewhere in the line the value stands as six bytes with only separators between them (or
+// "|" or "][" alone), or as its twelve digits in one word (0x or $ in front allowed).
 bool WrittenIn(std::string_view line, const decode::TStatusBytes& value) {
     for (std::size_t start = 0; start < line.size(); ++start) {
         std::size_t at = start;
         std::size_t i = 0;
         for (; i < value.size(); ++i) {
-            if (i > 0)
+            if (i > 0 && line.substr(at).starts_with("|"))
+                ++at;
+            else if (i > 0 && line.substr(at).starts_with("]["))
+                at += 2;
+            else if (i > 0)
                 while (at < line.size()) {
                     if (IsSeparator(static_cast<unsigned char>(line[at])))
                         ++at;
@@ -84,7 +94,7 @@ bool WrittenIn(std::string_view line, const decode::TStatusBytes& value) {
             at = end;
         }
         if (i == value.size()) return true;
-        at = start + (IsPrefix(line, start) ? 2 : 0);
+        at = start + PrefixAt(line, start);
         std::size_t digits = 0;
         for (; digits < 12 && at + digits < line.size(); ++digits) {
             const int want = digits % 2 == 0 ? value[digits / 2] >> 4 : value[digits / 2] & 0xF;
@@ -120,6 +130,9 @@ void CheckFast(std::string_view line, const decode::TScanResult& full) {
         FUZZ_CHECK(!full.value && !full.close,
                    "the fast reading finds «%s» ordinary, the full one does not",
                    std::string(line).c_str());
+    } else if (fast.kind == reading::TFastScan::EKind::Explained) {
+        FUZZ_CHECK(full.Explained(), "the fast reading finds «%s» explained, the full one does not",
+                   std::string(line).c_str());
     }
 }
 
@@ -132,6 +145,11 @@ bool SameOutcome(const decode::TScanResult& a, const decode::TScanResult& b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string line(reinterpret_cast<const char*>(data), size);
+    // The decoder's quick check of a line's encoding reads UTF-8 as a decoder of its own does.
+    bool utf8 = true;
+    for (std::size_t pos = 0; pos < line.size() && utf8;)
+        utf8 = fuzzutf8::DecodeOne(data, size, pos) != fuzzutf8::kReplacement;
+    FUZZ_CHECK(decode::IsUtf8(line) == utf8, "IsUtf8 reads «%s» otherwise", line.c_str());
     const decode::TScanResult result = decode::ScanLine(line);
     CheckFast(line, result);
     if (line.find_first_of("\r\n") == std::string::npos && line.size() <= decode::kMaxLineLength) {

@@ -53,6 +53,19 @@ std::vector<TTextCase> TextCases() {
         {"TooShort", "0A 00 80", "", "найдено «0A 00 80» (3 байта); " + kExpected},
         {"NoValueOnSeveralLines", "Статус не получен\n0A 00 80 00 00\n", "",
          "строка 2: найдено «0A 00 80 00 00» (5 байт); " + kExpected},
+        // Pasted into a list, these were written into the field as values.
+        {"MacInQuotes", "«MAC 00:1A:2B:3C:4D:5E»", "",
+         "«00:1A:2B:3C:4D:5E» стоит после «MAC»: это другая величина, а не байты состояния; " +
+             kExpected},
+        {"HwaddrAfterNarrowNoBreakSpace", "eth0\u202FHWaddr 00:1A:2B:3C:4D:5E", "",
+         "«00:1A:2B:3C:4D:5E» стоит после «HWaddr»: это другая величина, а не байты состояния; " +
+             kExpected},
+        {"CommandSent", ">> 02 00 01 4A 03 49", "",
+         "«02 00 01 4A 03 49» стоит после «>>»: это команда, отправленная регистратору, а не его "
+         "ответ"},
+        {"CommandAndReply", ">> 02 00 01 4A 03 49\n<< 0A 00 80 00 00 04\n", "0A 00 80 00 00 04",
+         ""},
+        {"PascalNotation", "$0A $00 $80 $00 $00 $04", "0A 00 80 00 00 04", ""},
         {"CyrillicLetter", "0А 00 80 00 00 04", "",
          "буква «А» в «0А 00 80 00 00 04» — кириллическая; вероятно, имелась в виду латинская "
          "«A»; " +

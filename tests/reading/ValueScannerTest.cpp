@@ -134,6 +134,21 @@ std::vector<TLineCase> LineCases() {
         Good("CEscapesInQuotes", "reply \"\\x0a\\x00\\x80\\x00\\x00\\x04\""),
         Good("PrefixMakesOneDigitAByte", "0xA, 0x0, 0x80, 0x0, 0x0, 0x4"),
         Good("MacAddressBesideValue", "MAC 00:1A:2B:3C:4D:5E статус 0A 00 80 00 00 04"),
+        Good("SquareBrackets", "[0A][00][80][00][00][04]"),
+        Good("Pipes", "0A|00|80|00|00|04"),
+        Good("PascalHex", "$0A $00 $80 $00 $00 $04"),
+        Good("PascalHexWithCommas", "Status: $0A,$00,$80,$00,$00,$04"),
+        Good("ReplyMarked", "<< 0A 00 80 00 00 04"),
+        Good("ReplyAfterCommandInOneLine", "TX: 02 00 01 4A 03 49 RX: 0A 00 80 00 00 04"),
+        Good("StatusWordAfterCommandWord", "Команда 4Ah выполнена, статус: 0A 00 80 00 00 04"),
+        Good("ArrowAfterStatusWord", "Status -> 0A 00 80 00 00 04"),
+        Good("ArrowAfterReplyWord", "ответ -> 0A 00 80 00 00 04"),
+        Good("CommandWordInsideAnother", "TXT 0A 00 80 00 00 04"),
+        Good("TwelveDigitsAfterNoBreakSpace", "\u00A0500100732259", "50 01 00 73 22 59"),
+        Good("TwelveDigitsBetweenNarrowNoBreakSpaces", "\u202F500100732259\u202F",
+             "50 01 00 73 22 59"),
+        At(2, Good("SixBytesWithAt", "0A 00 80 00 00 04")),
+        At(2, Good("TwelveDigitsWithAt", "0A0080000004")),
         At(2, Good("FrameAt2", "02 0A 00 80 00 00 04 03 8B")),
         At(2, Good("FrameJustLongEnough", "RX 02 0A 00 80 00 00 04")),
         At(1, Good("FrameAt1", "0A 00 80 00 00 04 03 8B")),
@@ -202,7 +217,8 @@ std::vector<TLineCase> LineCases() {
             "больше шести байт подряд: найдено «be 0A 00 80 00 00 04» (7 байт); ожидалось ровно "
             "шесть"),
         At(2, Bad("FrameTooShort", "02 0A 00 80 00", EReason::TooShort,
-                  "найдено «02 0A 00 80 00» (5 байт); ожидалось не меньше 7 байт и меньше 14 "
+                  "найдено «02 0A 00 80 00» (5 байт); ожидалось шесть байт или не меньше 7 байт и "
+                  "меньше 14 "
                   "байт по две шестнадцатеричные цифры, значение — с байта 2")),
         At(2,
            Bad("TwoFrames", "02 0A 00 80 00 00 04 03 | 02 00 00 00 00 00 00 03", EReason::Several,
@@ -219,6 +235,40 @@ std::vector<TLineCase> LineCases() {
             "найдено «0012-3456-7890» (12 цифр, а «0012» — больше одного байта); " + kExpected),
         Bad("WordsOfEightAndFour", "00123456 7890", EReason::Grouped,
             "найдено «00123456 7890» (12 цифр, а «00123456» — больше одного байта); " + kExpected),
+        Bad("CommandSent", ">> 02 00 01 4A 03 49", EReason::Sent,
+            "«02 00 01 4A 03 49» стоит после «>>»: это команда, отправленная регистратору, а не "
+            "его ответ"),
+        Bad("CommandTx", "2026-12-15 10:31:07.412 Tx: 02 00 01 4A 03 49", EReason::Sent,
+            "«02 00 01 4A 03 49» стоит после «Tx»: это команда, отправленная регистратору, а не "
+            "его ответ"),
+        Bad("CommandInRussian", "Запрос -> 0x02,0x00,0x01,0x4A,0x03,0x49", EReason::Sent,
+            "«0x02,0x00,0x01,0x4A,0x03,0x49» стоит после «Запрос»: это команда, отправленная "
+            "регистратору, а не его ответ"),
+        Bad("MacInQuotes", "«MAC 00:1A:2B:3C:4D:5E»", EReason::Labelled,
+            "«00:1A:2B:3C:4D:5E» стоит после «MAC»: это другая величина, а не байты состояния; " +
+                kExpected),
+        Bad("HwaddrAfterNarrowNoBreakSpace", "eth0\u202FHWaddr 00:1A:2B:3C:4D:5E",
+            EReason::Labelled,
+            "«00:1A:2B:3C:4D:5E» стоит после «HWaddr»: это другая величина, а не байты "
+            "состояния; " +
+                kExpected),
+        Bad("MacAfterNoBreakSpace", "адрес\u00A0MAC 00-1A-2B-3C-4D-5E", EReason::Labelled,
+            "«00-1A-2B-3C-4D-5E» стоит после «MAC»: это другая величина, а не байты "
+            "состояния; " +
+                kExpected),
+        Bad("TenDigitTaxNumber", "ИНН 7707083893", EReason::Labelled,
+            "«7707083893» стоит после «ИНН»: это другая величина, а не байты состояния; " +
+                kExpected),
+        Bad("FiscalSign", "ФД: 12345, ФП: 3456789012", EReason::Labelled,
+            "«3456789012» стоит после «ФП»: это другая величина, а не байты состояния; " +
+                kExpected),
+        Bad("StatusLabelOneDigitShort", "Статус: 0A 00 80 00 00 4", EReason::Unpaired,
+            "найдено «0A 00 80 00 00 4» (11 цифр — нечётное число); " + kExpected),
+        Bad("StatusLabelOneDigitBytes", "Статус: 0A 0 80 0 0 4", EReason::Unpaired,
+            "найдено «0A 0 80 0 0 4» (8 цифр, а «0» — одна цифра); " + kExpected),
+        Bad("PipesAroundValues", "0A0080000004|FFFFFFFFFFFF", EReason::Several,
+            "несколько значений: найдено 2 — «0A0080000004» (6 байт), «FFFFFFFFFFFF» (6 байт); "
+            "ожидалось одно"),
         Bad("MacAddress", "MAC 00:1A:2B:3C:4D:5E", EReason::Labelled,
             "«00:1A:2B:3C:4D:5E» стоит после «MAC»: это другая величина, а не байты состояния; " +
                 kExpected),
@@ -256,15 +306,17 @@ std::vector<TLineCase> LineCases() {
             "ровно шесть"),
         Bad("FourMarksAreTheMost", "0A,,,,,00,,,,,80,,,,,00,,,,,00,,,,,04", EReason::TooShort,
             "найдено «0A» (1 байт), «00» (1 байт), «80» (1 байт); " + kExpected),
-        At(2, Bad("TwoFramesInOneRun", "02 0A 00 80 00 00 04 03 8B 02 0A 00 80 00 00 05 03 8A",
-                  EReason::TooLong,
-                  "группа, где поместятся два кадра: найдено «02 0A 00 80 00 00 04 03 8B 02 0A "
-                  "00 80 0…» (18 байт); ожидалось не меньше 7 байт и меньше 14 байт по две "
-                  "шестнадцатеричные цифры, значение — с байта 2")),
+        At(2,
+           Bad("TwoFramesInOneRun", "02 0A 00 80 00 00 04 03 8B 02 0A 00 80 00 00 05 03 8A",
+               EReason::TooLong,
+               "группа, где поместятся два кадра: найдено «02 0A 00 80 00 00 04 03 8B 02 0A "
+               "00 80 0…» (18 байт); ожидалось шесть байт или не меньше 7 байт и меньше 14 байт по "
+               "две "
+               "шестнадцатеричные цифры, значение — с байта 2")),
         At(2, Bad("FourteenDigitsAreANumber", "x 22222222222222", EReason::Number,
                   "«22222222222222» — 14 цифр одним словом: это число (номер ФН, заводской "
-                  "номер), а не байты состояния; ожидалось не меньше 7 байт и меньше 14 байт по "
-                  "две шестнадцатеричные цифры, значение — с байта 2")),
+                  "номер), а не байты состояния; ожидалось шесть байт или не меньше 7 байт и "
+                  "меньше 14 байт по две шестнадцатеричные цифры, значение — с байта 2")),
         Bad("SevenBytes", "0A 00 80 00 00 04 05", EReason::TooLong,
             "больше шести байт подряд: найдено «0A 00 80 00 00 04 05» (7 байт); ожидалось "
             "ровно шесть"),
@@ -326,14 +378,17 @@ TEST_P(LineReading, WholeLine) {
 }
 
 // What the program prints for the line in --json, read back: the same value or the same
-// reason and message.
+// reason and message, with the option that reads a reply frame named after it.
 void ExpectJson(const TLineCase& c, const jsontest::TValue& json) {
     if (!c.value.empty()) {
         EXPECT_EQ(json["value"].String(), c.value) << json["error"].String();
     } else {
         ASSERT_TRUE(json.Has("reason")) << json["value"].String();
         EXPECT_EQ(json["reason"].String(), ReasonName(c.reason));
-        EXPECT_EQ(json["error"].String(), c.message);
+        const int frameAt = ScanLine(c.line, {c.at}).frameAt;
+        EXPECT_EQ(json["error"].String(),
+                  c.message +
+                      (frameAt ? "; похоже на кадр ответа: значение с байта 2 читает --at=2" : ""));
     }
 }
 
@@ -398,6 +453,69 @@ TEST(LineReadingInSequence, EachLineStandsAlone) {
     EXPECT_EQ(lines.back()["reason"].String(), "too-short");
 }
 
+// Whether a line without a value is told of: it comes close to a value and nothing explains
+// it, or it is about the status; explained lines (a number named as another quantity, a
+// command sent) and ordinary text are not.
+TEST(LineReadingCloseness, ClosePlainOrExplained) {
+    enum EKind { Close, Explained, Ordinary };
+    const struct {
+        const char* line;
+        EKind kind;
+    } cases[] = {
+        {"0A 00 80 00 00 04 3", Close},
+        {"0A 00 80 00 00 4", Close},
+        {"0x0A,0x00,0x80,0x00,0x00,0x04,0x3F5", Close},
+        {"0A 00 80 00 00 0", Close},
+        {"<< 02 0A 00 80 00 00 04 03 8B", Close},
+        {"Статус: 0A 0 80 0 0 4", Close},
+        {"Статус: нет ответа", Close},
+        {"Состояние ККТ = ?", Close},
+        {"Status:", Close},
+        {"ИНН 500100732259", Explained},
+        {"ИНН 7707083893, КПП 770701001", Explained},
+        {"Зав. № 00106700012345", Explained},
+        {"«MAC 00:1A:2B:3C:4D:5E»", Explained},
+        {">> 02 00 01 4A 03 49", Explained},
+        {"TX 02 00 01 4A 03 49 00 00", Explained},
+        {"чек 1234 закрыт в 12:30:45", Ordinary},
+        {"ST 12 шт", Ordinary},
+        {"state machine started", Ordinary},
+        {"10:31:07 порт открыт", Ordinary},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const TScanResult result = ScanLine(c.line);
+        ASSERT_FALSE(result.value.has_value());
+        EXPECT_EQ(result.close, c.kind == Close) << Explain(result);
+        EXPECT_EQ(result.Explained(), c.kind == Explained) << Explain(result);
+    }
+}
+
+// A reply frame that the line holds whole is named with the --at that reads it.
+TEST(LineReadingFrames, NamesTheByteThatAReplyFrameHoldsItsValueFrom) {
+    const struct {
+        const char* line;
+        int at;
+    } cases[] = {
+        {"<< 02 0A 00 80 00 00 04 03 8B", 2},
+        {"RX 02 0A 00 80 00 00 04 03", 2},
+        {"02 0A 00 80 00 00 04 03 8B 00", 2},
+        {"02 0A 00 80 00 00 04 05 03", 0},  // more than six bytes between STX and ETX
+        {"01 0A 00 80 00 00 04 03 8B", 0},  // no STX
+        {"02 0A 00 80 00 00 04 03 8B 02 0A 00 80 00 00 04 03 8B", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const TScanResult result = ScanLine(c.line);
+        EXPECT_EQ(result.reason, EReason::TooLong);
+        EXPECT_EQ(result.frameAt, c.at);
+        if (c.at == 0) continue;
+        const TScanResult read = ScanLine(c.line, {c.at});
+        ASSERT_TRUE(read.value.has_value()) << Explain(read);
+        EXPECT_EQ(FormatValue(*read.value), "0A 00 80 00 00 04");
+    }
+}
+
 // The scanner sees only the bytes it is given, even when the value would go on beyond them.
 TEST(LineReadingBounds, StopsAtTheEndOfWhatItIsGiven) {
     const std::string memory = "0A 00 80 00 00 04 05";
@@ -406,4 +524,19 @@ TEST(LineReadingBounds, StopsAtTheEndOfWhatItIsGiven) {
     const TScanResult sixBytes = ScanLine(std::string_view(memory).substr(0, 17));
     ASSERT_TRUE(sixBytes.value.has_value());
     EXPECT_EQ(FormatValue(*sixBytes.value), "0A 00 80 00 00 04");
+}
+
+// The line's own text in a JSON explanation is escaped as every JSON text of the program is:
+// DEL, the line separators and broken UTF-8 too.
+TEST(ExplanationInJson, EscapesTheLineTextAsTheReportDoes) {
+    TScanResult result;
+    result.reason = EReason::Labelled;
+    TRun run;
+    run.text = "0A\x7f\xe2\x80\xa8\xff\"\\";
+    run.label = "MAC\n";
+    result.runs.push_back(run);
+    std::string json;
+    reading::AppendExplanation(json, result, true);
+    EXPECT_TRUE(json.starts_with("«0A\\u007f\\u2028\\ufffd\\\"\\\\» стоит после «MAC\\n»")) << json;
+    EXPECT_TRUE(Explain(result).starts_with("«0A\x7f\xe2\x80\xa8\xff\"\\»")) << Explain(result);
 }
