@@ -160,6 +160,11 @@ FP_EXPORT void fp_list_menu(int byteNumber, int entry, unsigned length) {
                    Input(length));
 }
 
+// Writes the whole text as a tick does: what a test starts a row from.
+FP_EXPORT void fp_write_field(unsigned length) {
+    page->WriteField(Input(length));
+}
+
 FP_EXPORT void fp_button_click() {
     page->ButtonClick();
 }

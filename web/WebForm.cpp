@@ -264,6 +264,10 @@ void TWebForm::ButtonClick() {
     if (!messageOpen_) core_.Button1Click();
 }
 
+void TWebForm::WriteField(std::u32string_view text) {
+    if (!messageOpen_) core_.WriteField(text);
+}
+
 std::string TWebForm::TakeEvents() {
     std::string out = "[";
     while (!events_.empty() && !messageOpen_) {

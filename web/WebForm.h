@@ -80,6 +80,8 @@ public:
     void ListTap(int byteNumber, int line);
     void ListMenu(int byteNumber, form::TListCommand command, std::u32string_view clipboardText);
     void ButtonClick();
+    // Writes the whole text, as a tick does.
+    void WriteField(std::u32string_view text);
 
     bool Busy() const { return messageOpen_; }
     // The display events up to and including the next message box, as JSON; the box is then

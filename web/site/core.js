@@ -36,6 +36,7 @@
  * @property {(byteNumber: number, line: number) => void} fp_list_tap
  * @property {(byteNumber: number, entry: number, length: number) => void} fp_list_menu
  * @property {() => void} fp_button_click
+ * @property {(length: number) => void} fp_write_field
  * @property {(byteNumber: number, line: number) => number} fp_line_text
  * @property {(byteNumber: number) => number} fp_list_name
  * @property {(line: number) => number} fp_line_description
@@ -212,6 +213,11 @@ export class Core {
      */
     listMenu(byteNumber, entry, clipboardText) {
         this.x.fp_list_menu(byteNumber, entry, this.input(clipboardText));
+    }
+
+    /** @param {string} text */
+    writeField(text) {
+        this.x.fp_write_field(this.input(text));
     }
 
     buttonClick() {

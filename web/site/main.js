@@ -91,6 +91,7 @@ class Page {
         /** @type {Element | null} */
         this.focusBeforeBox = null;
         this.fieldShown = { text: '', start: 0, end: 0 };
+        this.tabOrder = description.tabOrder;
         const main = document.querySelector('main');
         if (!main) throw new Error('the page has no main element');
         this.form = main;
@@ -253,6 +254,8 @@ class Page {
             this.drain();
         });
         field.addEventListener('drop', (e) => e.preventDefault());
+        // The core places the caret and the selection: never the browser.
+        field.addEventListener('mousedown', (e) => e.preventDefault());
         field.addEventListener('pointerdown', (e) => this.fieldPointer(e, true));
         field.addEventListener('pointermove', (e) => {
             if (field.hasPointerCapture(e.pointerId)) this.fieldPointer(e, false);
@@ -315,11 +318,19 @@ class Page {
         const produced = producedOf(event);
         if (vk === 0 && produced === 0) return;
         const outcome = this.core.key(focus, byteNumber, vk, shiftOf(event), produced);
+        if (outcome === KeyOutcome.Ignored && event.key === 'Tab' && !event.ctrlKey && !event.altKey) {
+            // Round the form's tab order, as a desktop window's focus goes, never out of it.
+            event.preventDefault();
+            this.moveFocus(event.shiftKey);
+            return;
+        }
         if (outcome === KeyOutcome.PasteWanted) {
             // The browser brings the clipboard in the paste event that follows this key; if
             // it raises none here, the clipboard is asked for.
             this.pasteWanted = { focus, byteNumber };
+            this.busy(1);
             setTimeout(() => {
+                this.busy(-1);
                 if (!this.pasteWanted) return;
                 const wanted = this.pasteWanted;
                 this.pasteWanted = null;
@@ -332,6 +343,14 @@ class Page {
         }
         if (outcome === KeyOutcome.Done) event.preventDefault();
         this.drain();
+    }
+
+    /** @param {boolean} back */
+    moveFocus(back) {
+        const order = this.tabOrder;
+        const at = order.findIndex((name) => this.controls.get(name) === document.activeElement);
+        const next = (at + (back ? order.length - 1 : 1)) % order.length;
+        this.controls.get(order[next])?.focus();
     }
 
     /** @param {ClipboardEvent} event */
@@ -364,13 +383,27 @@ class Page {
         this.copied = null;
     }
 
-    /** @returns {Promise<string>} */
+    /**
+     * The clipboard's text, which the browser gives asynchronously; the page is marked busy
+     * until it has come (and the command it was read for is done).
+     * @returns {Promise<string>}
+     */
     async readClipboard() {
+        this.busy(1);
         try {
             return await navigator.clipboard.readText();
         } catch {
             return '';
+        } finally {
+            queueMicrotask(() => this.busy(-1));
         }
+    }
+
+    /** @param {number} change */
+    busy(change) {
+        this.pending = (this.pending ?? 0) + change;
+        if (this.pending > 0) document.body.dataset.busy = 'true';
+        else delete document.body.dataset.busy;
     }
 
     /** @param {string} text */
@@ -437,10 +470,10 @@ class Page {
      * @param {boolean} press
      */
     fieldPointer(event, press) {
-        if (event.button !== 0 && press) return;
         if (press) {
             event.preventDefault();
             this.field.focus();
+            if (event.button !== 0) return;
             this.field.setPointerCapture(event.pointerId);
             this.core.fieldLayout(this.fieldBoundaries());
         }
@@ -460,6 +493,9 @@ class Page {
             /** @type {Element} */ (event.target).closest('[role=option]'));
         event.preventDefault();
         list.focus();
+        // The release comes back to the list, wherever it happens (over a menu opened by the
+        // press, say), as a desktop list captures the mouse.
+        list.setPointerCapture(event.pointerId);
         if (!item) return;
         const line = Number(item.dataset.line);
         if (event.pointerType === 'touch') {
@@ -666,6 +702,16 @@ async function main() {
     core.start(description.editMask, description.initialText);
     const page = new Page(core, description, core.title(wasm.pathname));
     page.field.focus();
+    // What a test starts from: the whole text written as a tick writes it.
+    Object.assign(window, {
+        fpstatus: {
+            /** @param {string} text */
+            writeField(text) {
+                core.writeField(text);
+                page.drain();
+            },
+        },
+    });
     document.body.dataset.ready = 'true';
     if ('serviceWorker' in navigator && location.protocol !== 'file:')
         navigator.serviceWorker.register('sw.js').catch(() => {});
