@@ -96,11 +96,13 @@ class Page {
         if (!main) throw new Error('the page has no main element');
         this.form = main;
         this.build(description);
+        // The window's title, which a desktop window shows in its frame, for a screen reader.
+        this.form.prepend(make('h1', { class: 'unseen' }, description.title));
         const field = this.controls.get('MaskEdit1');
         if (!(field instanceof HTMLInputElement)) throw new Error('the form has no field');
         this.field = field;
         this.dialog = this.buildDialog();
-        this.announcer = make('div', { role: 'status', class: 'announcer' });
+        this.announcer = make('div', { role: 'status', class: 'unseen' });
         this.form.append(this.announcer);
         this.menu = make('div', { role: 'menu', class: 'menu', hidden: '' });
         this.form.append(this.menu);
