@@ -50,7 +50,7 @@ export async function serve(root) {
     };
 }
 
-function chromiumPath() {
+export function chromiumPath() {
     if (process.env.FPSTATUS_CHROMIUM) return process.env.FPSTATUS_CHROMIUM;
     try {
         return execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'],
@@ -60,11 +60,14 @@ function chromiumPath() {
     }
 }
 
+// Chromium's sandbox refuses to run as root.
+export const launchOptions = () => ({
+    executablePath: chromiumPath(), headless: true,
+    args: process.getuid?.() === 0 ? ['--no-sandbox'] : [],
+});
+
 export async function launch() {
-    const args = [];
-    // Chromium's sandbox refuses to run as root.
-    if (process.getuid?.() === 0) args.push('--no-sandbox');
-    return chromium.launch({ executablePath: chromiumPath(), headless: true, args });
+    return chromium.launch(launchOptions());
 }
 
 /**
