@@ -29,7 +29,7 @@ std::u32string FromUtf8(std::string_view utf8) {
 TFormCore::TFormCore(IFormView& view, std::u32string_view editMask, std::u32string_view initialText)
     : view_(view),
       field_(*this, TMaskText(TEditMask(editMask), initialText)),
-      logic_(field_, [this](const std::string& message) { view_.ShowMessage(message); }) {
+      logic_(field_, [this](const std::string& message) { ShowMessage(message); }) {
     std::array<IFlagList*, status::kByteCount> lists{};
     for (std::size_t i = 0; i < lists_.size(); ++i) {
         lists_[i].core = this;
@@ -37,6 +37,32 @@ TFormCore::TFormCore(IFormView& view, std::u32string_view editMask, std::u32stri
         lists[i] = &lists_[i];
     }
     logic_.FormCreate(lists);
+}
+
+template <class TCall>
+void TFormCore::Show(TCall call) {
+    if (WaitingForMessage())
+        held_.emplace_back(std::move(call));
+    else
+        call();
+}
+
+void TFormCore::ShowMessage(const std::string& text) {
+    Show([this, text] {
+        boxOpen_ = true;
+        view_.ShowMessage(text);
+        if (view_.MessageBlocks()) boxOpen_ = false;
+    });
+}
+
+void TFormCore::MessageClosed() {
+    if (!boxOpen_) return;
+    boxOpen_ = false;
+    while (!boxOpen_ && !held_.empty()) {
+        const std::function<void()> call = std::move(held_.front());
+        held_.pop_front();
+        call();
+    }
 }
 
 void TFormCore::TField::SetEditText(std::u32string_view text) {
@@ -51,11 +77,13 @@ void TFormCore::TList::SetChecked(int line, bool checked) {
     bool& check = checks.at(static_cast<std::size_t>(line));
     if (check == checked) return;
     check = checked;
-    core->view_.ShowCheck(byteNumber, line, checked);
+    core->Show([view = &core->view_, n = byteNumber, line, checked] {
+        view->ShowCheck(n, line, checked);
+    });
 }
 
 void TFormCore::TList::ClearSelection() {
-    core->view_.ClearListSelection(byteNumber);
+    core->Show([view = &core->view_, n = byteNumber] { view->ClearListSelection(n); });
 }
 
 bool TFormCore::Checked(int byteNumber, int line) const {
@@ -63,17 +91,20 @@ bool TFormCore::Checked(int byteNumber, int line) const {
 }
 
 void TFormCore::ShowField() {
-    view_.ShowField(field_.model);
+    // What the field holds now, even when it is shown only after a box.
+    Show([this, shown = field_.model] { view_.ShowField(shown); });
 }
 
 void TFormCore::Changed() {
     // The field shows the new text behind the message boxes that the change may bring.
     ShowField();
     logic_.MaskEdit1Change();
-    view_.FieldChanged();
+    Show([this] { view_.FieldChanged(); });
 }
 
-bool TFormCore::FormTakesKey(TFocus focus, int key, TShiftState) const {
+bool TFormCore::FormTakesKey(TFocus focus, int key, TShiftState shift) const {
+    // Alt+Esc is the system's.
+    if (Held(shift, ssAlt)) return false;
     switch (key) {
         case kVkEscape:
             // Escape belongs to the window (its cancel button) until the user has edited the
@@ -86,87 +117,179 @@ bool TFormCore::FormTakesKey(TFocus focus, int key, TShiftState) const {
     }
 }
 
-bool TFormCore::FormKey(TFocus focus, int key, TShiftState shift) {
-    if (!FormTakesKey(focus, key, shift)) return false;
-    Button1Click();
-    return true;
-}
-
 void TFormCore::Button1Click() {
+    if (WaitingForMessage()) return;
     view_.Close();
 }
 
-bool TFormCore::IsFieldCommandKey(int key, TShiftState shift) {
+std::optional<TFieldCommand> FieldKeyCommand(int key, TShiftState shift) {
+    const bool ctrl = Held(shift, ssCtrl);
     switch (key) {
         case kVkLeft:
+            return TFieldCommand::Left;
         case kVkRight:
+            return TFieldCommand::Right;
         case kVkHome:
+            return TFieldCommand::Home;
         case kVkEnd:
+            return TFieldCommand::End;
         case kVkUp:
         case kVkDown:
         case kVkPrior:
         case kVkNext:
+            return TFieldCommand::None;
         case kVkInsert:
-            return true;
-        case 'C':
-        case 'V':
-        case 'X':
-        case 'Z':
-            // Ctrl+Alt is AltGr on many keyboards, where it types a character.
-            return Held(shift, ssCtrl) && !Held(shift, ssAlt);
+            // Insert types no character, so Alt held with Ctrl changes nothing here: Ctrl
+            // (+Alt)+Insert copies. There is no insert mode to switch.
+            if (Held(shift, ssShift)) return TFieldCommand::Paste;
+            return ctrl ? TFieldCommand::Copy : TFieldCommand::None;
+        case kKeyCut:
+            return TFieldCommand::Cut;
+        case kKeyCopy:
+            return TFieldCommand::Copy;
+        case kKeyPaste:
+            return TFieldCommand::Paste;
         default:
-            return false;
+            break;
+    }
+    // Ctrl+Alt is AltGr on many keyboards, where it types a character.
+    if (!ctrl || Held(shift, ssAlt)) return std::nullopt;
+    switch (key) {
+        case 'C':
+            return TFieldCommand::Copy;
+        case 'V':
+            return TFieldCommand::Paste;
+        case 'X':
+            return TFieldCommand::Cut;
+        case 'Z':  // the field keeps no undo history
+            return TFieldCommand::None;
+        default:
+            return std::nullopt;
     }
 }
 
-void TFormCore::FieldKey(int key, TShiftState shift, char32_t character) {
-    if (FormKey(TFocus::Field, key, shift)) return;
-    if (key != 0) TFormLogic::MaskEdit1KeyDown(key, shift);
+char32_t KeyCharacter(int key, TShiftState shift, char32_t produced) {
+    const bool ctrl = Held(shift, ssCtrl);
+    if (Held(shift, ssAlt) && !ctrl) return 0;
+    switch (key) {
+        case kVkBack:
+            return ctrl ? 0x7F : 0x08;
+        case kVkReturn:
+            return 0x0D;
+        case kVkEscape:
+            return 0x1B;
+        case kVkDelete:
+        case kVkInsert:
+        case kVkTab:
+            return 0;
+        default:
+            break;
+    }
+    if (ctrl && !Held(shift, ssAlt)) {
+        if (key >= 'A' && key <= 'Z') return static_cast<char32_t>(key - 'A' + 1);
+        // The layout's bracket keys give the three control characters between Z and the
+        // group separators, whatever the platform passed (the character or the control code).
+        switch (produced) {
+            case U'[':
+            case 0x1B:
+                return 0x1B;
+            case U'\\':
+            case 0x1C:
+                return 0x1C;
+            case U']':
+            case 0x1D:
+                return 0x1D;
+            default:
+                return 0;
+        }
+    }
+    if (produced < 0x20 || produced == 0x7F) return 0;
+    // Ctrl+Alt types what AltGr puts on the key; a toolkit that reports the key's own letter
+    // or digit for it has no such character there.
+    if (ctrl) {
+        const char32_t upper = produced >= U'a' && produced <= U'z' ? produced - 0x20 : produced;
+        if (((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) &&
+            upper == static_cast<char32_t>(key))
+            return 0;
+    }
+    return produced;
+}
+
+TKeyOutcome TFormCore::Key(TFocus focus, int byteNumber, int key, TShiftState shift,
+                           char32_t produced) {
+    if (WaitingForMessage()) return TKeyOutcome::Done;  // the window takes no input under a box
+    if (key == kVkTab) return TKeyOutcome::Ignored;     // the focus moves as the platform moves it
+    if (FormTakesKey(focus, key, shift)) {
+        Button1Click();
+        return TKeyOutcome::Done;
+    }
+    switch (focus) {
+        case TFocus::Button:
+            return TKeyOutcome::Ignored;
+        case TFocus::List: {
+            const std::optional<TListCommand> command = ListKeyCommand(key, shift);
+            if (!command) return TKeyOutcome::Ignored;
+            if (*command == TListCommand::PasteValue) return TKeyOutcome::PasteWanted;
+            ListCommand(byteNumber, *command);
+            return TKeyOutcome::Done;
+        }
+        case TFocus::Field:
+            break;
+    }
     // Like a desktop edit control, a key refused on its way down still produces its character
     // (Backspace gives code 8); only a key of the table produces none.
-    if (key != 0 && IsFieldCommandKey(key, shift)) {
-        const bool withShift = Held(shift, ssShift);
-        TMaskText& model = field_.model;
-        switch (key) {
-            case kVkLeft:
-                model.Left(withShift);
-                break;
-            case kVkRight:
-                model.Right(withShift);
-                break;
-            case kVkHome:
-                model.Home(withShift);
-                break;
-            case kVkEnd:
-                model.End(withShift);
-                break;
-            case kVkInsert:
-                // Insert types no character, so Alt held with Ctrl changes nothing here: Ctrl
-                // (+Alt)+Insert copies. There is no insert mode to switch.
-                if (withShift)
-                    FieldPaste();
-                else if (Held(shift, ssCtrl))
-                    FieldCopy();
-                break;
-            case 'C':
-                FieldCopy();
-                break;
-            case 'V':
-                FieldPaste();
-                break;
-            case 'X':
-                FieldCut();
-                break;
-            default:  // Up, Down, Page Up, Page Down; Ctrl+Z: the field keeps no undo history
-                break;
-        }
-        ShowField();
-        return;
+    const char32_t character = KeyCharacter(key, shift, produced);
+    int down = key;
+    TFormLogic::MaskEdit1KeyDown(down, shift);
+    if (const std::optional<TFieldCommand> command = FieldKeyCommand(down, shift);
+        down && command) {
+        if (*command == TFieldCommand::Paste) return TKeyOutcome::PasteWanted;
+        FieldCommand(*command, Held(shift, ssShift));
+        return TKeyOutcome::Done;
     }
     if (character) FieldCharacter(character);
+    // Alt keys that type nothing are the system's (Alt+F4, Alt+Space); the field takes every
+    // other key, refusing those it has no use for.
+    return character == 0 && Held(shift, ssAlt) ? TKeyOutcome::Ignored : TKeyOutcome::Done;
+}
+
+void TFormCore::Paste(TFocus focus, int byteNumber, std::u32string_view clipboardText) {
+    if (focus == TFocus::List)
+        ListCommand(byteNumber, TListCommand::PasteValue, clipboardText);
+    else if (focus == TFocus::Field)
+        FieldPasteText(clipboardText);
+}
+
+void TFormCore::FieldCommand(TFieldCommand command, bool withShift) {
+    TMaskText& model = field_.model;
+    switch (command) {
+        case TFieldCommand::Left:
+            model.Left(withShift);
+            break;
+        case TFieldCommand::Right:
+            model.Right(withShift);
+            break;
+        case TFieldCommand::Home:
+            model.Home(withShift);
+            break;
+        case TFieldCommand::End:
+            model.End(withShift);
+            break;
+        case TFieldCommand::Cut:
+            FieldCut();
+            break;
+        case TFieldCommand::Copy:
+            FieldCopy();
+            break;
+        case TFieldCommand::Paste:
+        case TFieldCommand::None:
+            break;
+    }
+    ShowField();
 }
 
 void TFormCore::FieldCharacter(char32_t character) {
+    if (WaitingForMessage()) return;
     TFormLogic::MaskEdit1KeyPress(character);
     if (character == 0) return;
     field_.model.Type(character, [this] { Changed(); });
@@ -174,86 +297,133 @@ void TFormCore::FieldCharacter(char32_t character) {
 }
 
 void TFormCore::FieldClick(std::size_t pos) {
+    if (WaitingForMessage()) return;
     field_.model.ClickAt(pos);
     ShowField();
 }
 
 void TFormCore::FieldDrag(std::size_t boundary) {
+    if (WaitingForMessage()) return;
     field_.model.DragTo(boundary);
     ShowField();
 }
 
 void TFormCore::FieldSelect(std::size_t start, std::size_t end) {
+    if (WaitingForMessage()) return;
     field_.model.ClickAt(start);
     if (end > start) field_.model.DragTo(end);
     ShowField();
 }
 
 void TFormCore::FieldSelectAll() {
+    if (WaitingForMessage()) return;
     field_.model.SelectAll();
     ShowField();
 }
 
 void TFormCore::FieldCut() {
-    if (field_.model.SelLength() == 0) return;
+    if (WaitingForMessage() || field_.model.SelLength() == 0) return;
     FieldCopy();
     FieldClear();
 }
 
 void TFormCore::FieldCopy() {
+    if (WaitingForMessage()) return;
     const std::u32string selected = field_.model.SelectedText();
     if (!selected.empty()) view_.SetClipboard(selected);
 }
 
-void TFormCore::FieldPaste() {
-    FieldPasteText(view_.ClipboardText());
+bool TFormCore::FieldMenuEnabled(TFieldMenuCommand command, bool clipboardHasText) const {
+    switch (command) {
+        case TFieldMenuCommand::Cut:
+        case TFieldMenuCommand::Copy:
+        case TFieldMenuCommand::Delete:
+            return field_.model.SelLength() > 0;
+        case TFieldMenuCommand::Paste:
+        case TFieldMenuCommand::PasteValue:
+            return clipboardHasText;
+        case TFieldMenuCommand::SelectAll:
+            return true;
+        case TFieldMenuCommand::Undo:  // the field keeps no undo history
+        case TFieldMenuCommand::Separator:
+            return false;
+    }
+    return false;
+}
+
+void TFormCore::FieldMenu(TFieldMenuCommand command, std::u32string_view clipboardText) {
+    if (WaitingForMessage()) return;
+    switch (command) {
+        case TFieldMenuCommand::Cut:
+            FieldCut();
+            break;
+        case TFieldMenuCommand::Copy:
+            FieldCopy();
+            break;
+        case TFieldMenuCommand::Paste:
+            FieldPasteText(clipboardText);
+            break;
+        case TFieldMenuCommand::Delete:
+            FieldClear();
+            break;
+        case TFieldMenuCommand::SelectAll:
+            FieldSelectAll();
+            break;
+        case TFieldMenuCommand::PasteValue:
+            logic_.PasteValue(clipboardText);
+            break;
+        case TFieldMenuCommand::Undo:
+        case TFieldMenuCommand::Separator:
+            break;
+    }
 }
 
 void TFormCore::FieldPasteText(std::u32string_view text) {
+    if (WaitingForMessage()) return;
     field_.model.Paste(text, [this] { Changed(); });
     ShowField();
 }
 
 void TFormCore::FieldClear() {
+    if (WaitingForMessage()) return;
     field_.model.Cut([this] { Changed(); });
     ShowField();
 }
 
 void TFormCore::WriteField(std::u32string_view text) {
+    if (WaitingForMessage()) return;
     field_.SetEditText(text);
 }
 
 void TFormCore::LineToggled(int byteNumber, int line) {
+    if (WaitingForMessage()) return;
     TList& list = lists_.at(static_cast<std::size_t>(byteNumber - 1));
     if (line < 0 || line >= list.Count()) return;
     list.SetChecked(line, !list.Checked(line));
     logic_.CheckListBox1ClickCheck();
     // A screen reader says "checked" for the tick; the bytes it changed are said after it.
-    view_.Announce(field_.model.EditText());
+    Show([this, text = field_.model.EditText()] { view_.Announce(text); });
 }
 
 std::optional<TListCommand> ListKeyCommand(int key, TShiftState shift) {
     // Exactly these modifiers: the list has no other use for the keys, and Ctrl+Alt is AltGr
     // on many keyboards.
-    if (shift == ssCtrl && (key == 'C' || key == kVkInsert)) return TListCommand::CopyState;
+    if (key == kKeyCopy || (shift == ssCtrl && (key == 'C' || key == kVkInsert)))
+        return TListCommand::CopyState;
+    if (key == kKeyPaste) return TListCommand::PasteValue;
     if ((shift == ssCtrl && key == 'V') || (shift == ssShift && key == kVkInsert))
         return TListCommand::PasteValue;
     return std::nullopt;
 }
 
-bool TFormCore::ListKey(int byteNumber, int key, TShiftState shift) {
-    const std::optional<TListCommand> command = ListKeyCommand(key, shift);
-    if (command) ListCommand(byteNumber, *command);
-    return command.has_value();
-}
-
-void TFormCore::ListCommand(int, TListCommand command) {
+void TFormCore::ListCommand(int, TListCommand command, std::u32string_view clipboardText) {
+    if (WaitingForMessage()) return;
     switch (command) {
         case TListCommand::CopyState:
             CopyState();
             break;
         case TListCommand::PasteValue:
-            logic_.PasteValue(view_.ClipboardText());
+            logic_.PasteValue(clipboardText);
             break;
     }
 }
@@ -265,6 +435,7 @@ void TFormCore::CopyState() {
 }
 
 void TFormCore::ListMouseUp(int byteNumber, TMouseButton button, TShiftState shift, int x, int y) {
+    if (WaitingForMessage()) return;
     // Mouse-up belongs to the list of byte 1 only: see CheckListBox1MouseUp.
     if (byteNumber == 1) TFormLogic::CheckListBox1MouseUp(lists_[0], button, shift, x, y);
 }

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstddef>
+#include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +32,13 @@ inline constexpr int kVkUp = 0x26;
 inline constexpr int kVkRight = 0x27;
 inline constexpr int kVkDown = 0x28;
 inline constexpr int kVkInsert = 0x2D;
+inline constexpr int kVkTab = 0x09;
+inline constexpr int kVkSpace = 0x20;
+// A keyboard's own Cut, Copy and Paste keys. They have no virtual-key code (Windows sends them
+// as application commands), so they are numbered past the codes' range.
+inline constexpr int kKeyCut = 0x10001;
+inline constexpr int kKeyCopy = 0x10002;
+inline constexpr int kKeyPaste = 0x10003;
 
 // The control a key was pressed in.
 enum class TFocus { Field, Button, List };
@@ -48,6 +57,50 @@ inline constexpr std::array kListMenu{
 // The lists' key table: the command a key pressed in a list gives, if any.
 std::optional<TListCommand> ListKeyCommand(int key, TShiftState shift);
 
+// The field's key table: the command a key pressed in the field gives, if any. A key of the
+// table types no character. `None` is a key the field takes and does nothing with.
+enum class TFieldCommand { Left, Right, Home, End, Cut, Copy, Paste, None };
+std::optional<TFieldCommand> FieldKeyCommand(int key, TShiftState shift);
+
+// The character a key types, one rule for every shell, as a desktop edit control receives it:
+// `produced` is what the platform's keyboard layout gives for the key (a control character or
+// 0 included). Backspace is 8 (Ctrl+Backspace 7F), Enter 13, Escape 27, Ctrl+A..Z 1..26 and
+// Ctrl+[ \ ] 1B..1D; Delete and Insert type nothing, nor does Alt without Ctrl (Ctrl+Alt is
+// AltGr on many keyboards, which types its character), nor any other control character.
+char32_t KeyCharacter(int key, TShiftState shift, char32_t produced);
+
+// The field's context menu, in its order (an empty text is a separator): the entries of a
+// desktop edit control's menu, acting as the field's own commands do, then the lists' paste
+// of one value, for a line pasted from a chat.
+enum class TFieldMenuCommand { Undo, Cut, Copy, Paste, Delete, SelectAll, PasteValue, Separator };
+struct TFieldMenuEntry {
+    std::string_view text;
+    TFieldMenuCommand command;
+};
+inline constexpr std::array kFieldMenu{
+    TFieldMenuEntry{"Отменить", TFieldMenuCommand::Undo},
+    TFieldMenuEntry{"", TFieldMenuCommand::Separator},
+    TFieldMenuEntry{"Вырезать", TFieldMenuCommand::Cut},
+    TFieldMenuEntry{"Копировать", TFieldMenuCommand::Copy},
+    TFieldMenuEntry{"Вставить", TFieldMenuCommand::Paste},
+    TFieldMenuEntry{"Удалить", TFieldMenuCommand::Delete},
+    TFieldMenuEntry{"", TFieldMenuCommand::Separator},
+    TFieldMenuEntry{"Выделить всё", TFieldMenuCommand::SelectAll},
+    TFieldMenuEntry{"", TFieldMenuCommand::Separator},
+    TFieldMenuEntry{"Вставить значение", TFieldMenuCommand::PasteValue},
+};
+// Whether an entry reads the clipboard: the shell brings its text to FieldMenu.
+constexpr bool FieldMenuReadsClipboard(TFieldMenuCommand command) {
+    return command == TFieldMenuCommand::Paste || command == TFieldMenuCommand::PasteValue;
+}
+
+// What became of a key given to the core.
+enum class TKeyOutcome {
+    Ignored,      // not the core's: the control's platform default may have it (Tab, say)
+    Done,         // the core took it; the control must not handle it as well
+    PasteWanted,  // a paste: the shell brings the clipboard's text to Paste, now or later
+};
+
 // What the core tells a shell to show.
 class IFormView {
 public:
@@ -60,11 +113,14 @@ public:
     virtual void ShowCheck(int byteNumber, int line, bool checked) = 0;
     // No line of the list selected and none current; the check states stay.
     virtual void ClearListSelection(int byteNumber) = 0;
-    // A message box captioned with the application title, one OK; returns once it is closed.
+    // A message box captioned with the application title, one OK. A shell whose boxes block
+    // returns once the box is closed; one that cannot block (a web page) returns at once and
+    // calls TFormCore::MessageClosed when the user closes it: until then the core holds back
+    // all it would show next, each call with what it showed at its moment.
     virtual void ShowMessage(const std::string& utf8) = 0;
+    virtual bool MessageBlocks() const { return true; }
     // Lines end in "\n"; a shell whose clipboard wants other line ends converts them.
     virtual void SetClipboard(std::u32string_view text) = 0;
-    virtual std::u32string ClipboardText() = 0;
     // Tells a screen reader a short text that it would not otherwise read.
     virtual void Announce(std::u32string_view text) = 0;
     virtual void Close() = 0;
@@ -80,21 +136,27 @@ public:
     const TMaskText& Field() const { return field_.model; }
     bool Checked(int byteNumber, int line) const;
     const TFormLogic& Logic() const { return logic_; }
+    // A message box is open in a shell that cannot block: every command waits for it.
+    bool WaitingForMessage() const { return boxOpen_ || !held_.empty(); }
+    // The user closed the open box: the core goes on to the next box or to the end.
+    void MessageClosed();
+
+    // A key pressed in a control (byteNumber names the list, 0 for the field and the button)
+    // with the character the platform produced for it (0 for none), the two as one command so
+    // that a key a table handles never also types its character. The form takes its keys
+    // first (Escape, Enter on the button), then the control's own table.
+    TKeyOutcome Key(TFocus focus, int byteNumber, int key, TShiftState shift, char32_t produced);
+    // The clipboard's text for a key whose outcome was PasteWanted.
+    void Paste(TFocus focus, int byteNumber, std::u32string_view clipboardText);
 
     // Keys the form takes before the focused control: Escape closes the window unless the
     // field holds the user's own edits; Enter presses the close button.
     bool FormTakesKey(TFocus focus, int key, TShiftState shift) const;
-    // Does what FormTakesKey promises; false (and nothing done) for any other key.
-    bool FormKey(TFocus focus, int key, TShiftState shift);
     void Button1Click();
 
-    // A key pressed in the field with the character it produces (0 for none), the two as one
-    // command so that a key the table handles never also types its character.
-    void FieldKey(int key, TShiftState shift, char32_t character);
-    // A character that comes without a key (an input method, another program).
+    // A character that comes without a key (an input method, a phone's soft keyboard,
+    // another program).
     void FieldCharacter(char32_t character);
-    // Whether the key table of the field handles the key (then it produces no character).
-    static bool IsFieldCommandKey(int key, TShiftState shift);
     void FieldClick(std::size_t pos);
     void FieldDrag(std::size_t boundary);
     // Selects [start, end) as a press on start dragged to end does; the caret on start for
@@ -103,7 +165,9 @@ public:
     void FieldSelectAll();
     void FieldCut();
     void FieldCopy();
-    void FieldPaste();
+    // An entry of the field's context menu; the clipboard's text for those that read it.
+    void FieldMenu(TFieldMenuCommand command, std::u32string_view clipboardText = {});
+    bool FieldMenuEnabled(TFieldMenuCommand command, bool clipboardHasText) const;
     // Writes text over the selection as pasting it does.
     void FieldPasteText(std::u32string_view text);
     // Blanks the selection as a cut does, the clipboard left alone.
@@ -113,9 +177,8 @@ public:
 
     // The user's toggle of a line (a click in its box, Space, a screen reader's action).
     void LineToggled(int byteNumber, int line);
-    // A key in a list; true when the list's key table took it.
-    bool ListKey(int byteNumber, int key, TShiftState shift);
-    void ListCommand(int byteNumber, TListCommand command);
+    // An entry of a list's menu; the clipboard's text for the paste.
+    void ListCommand(int byteNumber, TListCommand command, std::u32string_view clipboardText = {});
     void ListMouseUp(int byteNumber, TMouseButton button, TShiftState shift, int x, int y);
 
 private:
@@ -140,11 +203,18 @@ private:
     void Changed();
     void ShowField();
     void CopyState();
+    void FieldCommand(TFieldCommand command, bool withShift);
+    // Every call to the view goes through here: it is held back while a box is open.
+    template <class TCall>
+    void Show(TCall call);
+    void ShowMessage(const std::string& text);
 
     IFormView& view_;
     TField field_;
     std::array<TList, status::kByteCount> lists_;
     TFormLogic logic_;
+    bool boxOpen_ = false;
+    std::deque<std::function<void()>> held_;
 };
 
 // The application's title as a desktop platform forms it by default: the program file's name

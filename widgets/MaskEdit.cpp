@@ -1,47 +1,12 @@
 #include "MaskEdit.h"
 
 #include <QAccessible>
-#include <QClipboard>
 #include <QContextMenuEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <algorithm>
 
 #include "AccessibleMaskEdit.h"
-
-namespace {
-
-// The character that a key produces, as a desktop edit control receives it: control
-// characters for Backspace, Enter, Escape and Ctrl+letter, nothing for Alt combinations,
-// Delete, Insert and keys without text.
-char32_t CharacterOf(const QKeyEvent* event) {
-    const Qt::KeyboardModifiers modifiers = event->modifiers();
-    if (modifiers & Qt::AltModifier) return 0;
-    switch (event->key()) {
-        case Qt::Key_Backspace:
-            return (modifiers & Qt::ControlModifier) ? 0x7F : 0x08;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            return 0x0D;
-        case Qt::Key_Escape:
-            return 0x1B;
-        case Qt::Key_Delete:
-        case Qt::Key_Insert:
-            return 0;
-        default:
-            break;
-    }
-    if (modifiers & Qt::ControlModifier) {
-        const int key = event->key();
-        return key >= Qt::Key_A && key <= Qt::Key_Z ? char32_t(key - Qt::Key_A + 1) : 0;
-    }
-    const std::u32string text = event->text().toStdU32String();
-    if (text.empty() || text[0] < 0x20 || text[0] == 0x7F) return 0;
-    return text[0];
-}
-
-}  // namespace
 
 TMaskEdit::TMaskEdit(QWidget* parent) : QLineEdit(parent) {
     QAccessible::installFactory(&TAccessibleMaskEdit::create);  // once; later calls do nothing
@@ -89,18 +54,6 @@ QString TMaskEdit::plainText() const {
     return handler_ ? QString::fromStdU32String(handler_->MaskModel().PlainText()) : QString();
 }
 
-void TMaskEdit::cutToClipboard() {
-    if (handler_) handler_->Cut();
-}
-
-void TMaskEdit::copyToClipboard() {
-    if (handler_) handler_->Copy();
-}
-
-void TMaskEdit::pasteFromClipboard() {
-    if (handler_) handler_->Paste();
-}
-
 void TMaskEdit::selectRange(int start, int end) {
     if (handler_) handler_->SelectRange(toCharacters(start), toCharacters(end));
 }
@@ -114,8 +67,7 @@ void TMaskEdit::blankSelection() {
 }
 
 void TMaskEdit::keyPressEvent(QKeyEvent* event) {
-    if (handler_) handler_->KeyPressed(event->key(), event->modifiers(), CharacterOf(event));
-    event->accept();
+    event->accept();  // the owner's; never QLineEdit's own editing
 }
 
 void TMaskEdit::inputMethodEvent(QInputMethodEvent* event) {
@@ -155,15 +107,18 @@ void TMaskEdit::focusInEvent(QFocusEvent* event) {
 }
 
 void TMaskEdit::contextMenuEvent(QContextMenuEvent* event) {
-    if (!handler_) return;
-    const bool hasSelection = handler_->MaskModel().SelLength() > 0;
+    event->accept();
+    if (!handler_ || menuCommands_.isEmpty()) return;
     QMenu menu(this);
-    menu.addAction(tr("Вырезать"), this, &TMaskEdit::cutToClipboard)->setEnabled(hasSelection);
-    menu.addAction(tr("Копировать"), this, &TMaskEdit::copyToClipboard)->setEnabled(hasSelection);
-    menu.addAction(tr("Вставить"), this, &TMaskEdit::pasteFromClipboard)
-        ->setEnabled(!QGuiApplication::clipboard()->text().isEmpty());
-    menu.addSeparator();
-    menu.addAction(tr("Выделить всё"), this, [this] { handler_->SelectAll(); });
+    for (const TMenuCommand& command : std::as_const(menuCommands_)) {
+        if (command.text.isEmpty()) {
+            menu.addSeparator();
+            continue;
+        }
+        QAction* action = menu.addAction(command.text);
+        action->setEnabled(!command.enabled || command.enabled());
+        connect(action, &QAction::triggered, this, command.run);
+    }
     menu.exec(event->globalPos());
 }
 

@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <cstddef>
+#include <functional>
 #include <string_view>
 
 #include "MaskText.h"
@@ -13,9 +14,6 @@ class IMaskEditHandler {
 public:
     virtual ~IMaskEditHandler() = default;
     virtual const TMaskText& MaskModel() const = 0;
-    // A key pressed in the field with the character it produces (0 for none); the handler
-    // decides everything a key does, Escape and Enter included.
-    virtual void KeyPressed(int key, Qt::KeyboardModifiers modifiers, char32_t character) = 0;
     // A character that comes without a key (an input method).
     virtual void CharacterTyped(char32_t character) = 0;
     virtual void Clicked(std::size_t character) = 0;
@@ -24,9 +22,6 @@ public:
     // the range is empty.
     virtual void SelectRange(std::size_t start, std::size_t end) = 0;
     virtual void SelectAll() = 0;
-    virtual void Cut() = 0;
-    virtual void Copy() = 0;
-    virtual void Paste() = 0;
     // Writes text over the selection as a paste of it does.
     virtual void PasteText(std::u32string_view text) = 0;
     // Blanks the selection as a cut does, the clipboard left alone.
@@ -37,9 +32,10 @@ public:
 
 // A single-line field with an edit mask: a fixed template that typing overwrites character by
 // character. What it shows is its handler's model; until it has one it only keeps the mask and
-// text it is designed with. Qt's inputMask is not used: it deletes on Backspace, drops blanks
-// from text() and cannot take any character per position. Assistive tools edit it through
-// TAccessibleMaskEdit.
+// text it is designed with. Its keys are its owner's (an event filter): the field itself
+// handles none, so that QLineEdit's own editing never sees one. Qt's inputMask is not used: it
+// deletes on Backspace, drops blanks from text() and cannot take any character per position.
+// Assistive tools edit it through TAccessibleMaskEdit.
 class TMaskEdit : public QLineEdit {
     Q_OBJECT
     Q_PROPERTY(QString editMask READ editMask WRITE setEditMask)
@@ -65,9 +61,14 @@ public:
     // Set by typing and cutting, cleared when the text is written as a whole or pasted.
     bool modified() const { return handler_ && handler_->MaskModel().Modified(); }
 
-    void cutToClipboard();
-    void copyToClipboard();
-    void pasteFromClipboard();
+    // The entries of the field's context menu, in their order; an entry without a text is a
+    // separator.
+    struct TMenuCommand {
+        QString text;
+        std::function<bool()> enabled;
+        std::function<void()> run;
+    };
+    void setMenuCommands(QList<TMenuCommand> commands) { menuCommands_ = std::move(commands); }
 
     // Edits on behalf of an assistive tool (TAccessibleMaskEdit), in positions of text().
     // Selects [start, end) as a press on start dragged to end does; the caret on start when
@@ -122,6 +123,7 @@ private:
     QString editMask_;
     QString designedText_;  // the text until there is a handler
     IMaskEditHandler* handler_ = nullptr;
+    QList<TMenuCommand> menuCommands_;
     bool dragging_ = false;
     int reportedCaret_ = -1;  // where assistive tools were last told the caret stands
 };

@@ -232,11 +232,7 @@ LRESULT TCheckListBox::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return result;
         }
         case WM_KEYDOWN:
-            if (onFormKey_ && onFormKey_(handle_, wParam)) {
-                DropTranslatedCharacter(handle_);
-                return 0;
-            }
-            if (onKey_ && onKey_(wParam)) {
+            if (onKey_ && onKey_(handle_, wParam, 0)) {
                 DropTranslatedCharacter(handle_);
                 return 0;
             }

@@ -20,7 +20,8 @@
 class TCheckListBox {
 public:
     using TMouseUpHook = std::function<void(form::TMouseButton, form::TShiftState, int x, int y)>;
-    using TFormKeyHook = std::function<bool(HWND from, WPARAM key)>;
+    // The window's key table: every key of the list; true when taken.
+    using TKeyHook = std::function<bool(HWND from, WPARAM key, char32_t character)>;
 
     explicit TCheckListBox(HWND parent);
     ~TCheckListBox();
@@ -43,15 +44,13 @@ public:
     void Toggle(int line);
 
     void SetOnToggle(std::function<void(int line)> hook) { onToggle_ = std::move(hook); }
-    // Keys for the list's key table; true when taken.
-    void SetOnKey(std::function<bool(WPARAM key)> hook) { onKey_ = std::move(hook); }
+    void SetOnKey(TKeyHook hook) { onKey_ = std::move(hook); }
     // The context menu's entries, and what choosing one does.
     void SetMenu(std::vector<std::wstring> entries, std::function<void(std::size_t)> chosen) {
         menuEntries_ = std::move(entries);
         onMenu_ = std::move(chosen);
     }
     void SetOnMouseUp(TMouseUpHook hook) { onMouseUp_ = std::move(hook); }
-    void SetOnFormKey(TFormKeyHook hook) { onFormKey_ = std::move(hook); }
     void SetOnFocus(std::function<void()> hook) { onFocus_ = std::move(hook); }
     // Where the lines' turning of the mouse wheel goes: the lists never scroll themselves.
     void SetWheelTarget(HWND target) { wheelTarget_ = target; }
@@ -86,11 +85,10 @@ private:
     mutable int checkBoxSize_ = 0;  // 0 until measured
     std::wstring accessibleName_;
     std::function<void(int)> onToggle_;
-    std::function<bool(WPARAM)> onKey_;
+    TKeyHook onKey_;
     std::vector<std::wstring> menuEntries_;
     std::function<void(std::size_t)> onMenu_;
     TMouseUpHook onMouseUp_;
-    TFormKeyHook onFormKey_;
     std::function<void()> onFocus_;
     HWND wheelTarget_ = nullptr;
 };

@@ -82,17 +82,12 @@ LRESULT TMaskEdit::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     if (!core_) return Default(message, wParam, lParam);
     switch (message) {
         case WM_KEYDOWN: {
-            // Escape stays with the field while it holds the user's edits (see the core).
-            if (onFormKey_ && onFormKey_(handle_, wParam)) {
-                DropTranslatedCharacter(handle_);
-                return 0;
-            }
             if (wParam == VK_APPS) return Default(message, wParam, lParam);
             // The key and its character go as one command, taken off the queue before anything
             // runs: a key the core handles (Ctrl+X) must not type its character, not even
             // inside the loop of a message box that the key's command opens.
             const char32_t character = TakeTranslatedCharacter(handle_);
-            core_->FieldKey(static_cast<int>(wParam), win32::ShiftState(), character);
+            if (onKey_) onKey_(handle_, wParam, character);
             return 0;  // the control's own editing keys never see a key
         }
         case WM_CHAR: {
@@ -108,15 +103,12 @@ LRESULT TMaskEdit::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             core_->FieldCharacter(ch);
             return 0;
         }
-        case WM_SYSKEYDOWN: {
+        case WM_SYSKEYDOWN:
             // With Alt held, the field's own keys (arrows, Home, End, Insert) do what the core
-            // says, as in the Qt window. The message still goes on: the system keeps its Alt keys
-            // (Alt+F4, Alt+Space, Alt+Esc, a lone Alt), and the control does nothing with these.
-            const form::TShiftState shift = win32::ShiftState();
-            if (form::TFormCore::IsFieldCommandKey(static_cast<int>(wParam), shift))
-                core_->FieldKey(static_cast<int>(wParam), shift, 0);
+            // says. The message still goes on: the system keeps its Alt keys (Alt+F4,
+            // Alt+Space, Alt+Esc, a lone Alt), and the control does nothing with these.
+            if (onKey_) onKey_(handle_, wParam, 0);
             return Default(message, wParam, lParam);
-        }
         case WM_KEYUP:
             return 0;
         case WM_LBUTTONDOWN:
@@ -151,8 +143,10 @@ LRESULT TMaskEdit::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             Default(EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(1, 1));
             return result;
         }
-        // The commands of the control's own context menu, and the same requests from any
-        // other program, go to the core.
+        case WM_CONTEXTMENU:
+            ShowMenu(lParam);
+            return 0;
+        // The same requests as the menu's from any other program go to the core.
         case WM_CUT:
             core_->FieldCut();
             return 0;
@@ -160,7 +154,7 @@ LRESULT TMaskEdit::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             core_->FieldCopy();
             return 0;
         case WM_PASTE:
-            core_->FieldPaste();
+            core_->FieldPasteText(Clipboard());
             return 0;
         case WM_CLEAR:  // Delete: blanks the selection as a cut does, the clipboard untouched
             core_->FieldClear();
@@ -245,4 +239,36 @@ std::size_t TMaskEdit::CharacterAt(int x) {
     std::size_t cell = 0;
     while (cell + 1 < boundaries.size() && x >= boundaries[cell + 1]) ++cell;
     return Model().ToCharacters(cell);
+}
+
+std::u32string TMaskEdit::Clipboard() const {
+    return win32::WideToU32(win32::ClipboardText(handle_));
+}
+
+void TMaskEdit::ShowMenu(LPARAM screenPoint) {
+    POINT at{GET_X_LPARAM(screenPoint), GET_Y_LPARAM(screenPoint)};
+    if (at.x == -1 && at.y == -1) {  // from the keyboard: below the field's left edge
+        RECT client{};
+        GetClientRect(handle_, &client);
+        at = {0, client.bottom};
+        ClientToScreen(handle_, &at);
+    }
+    const bool clipboardHasText = IsClipboardFormatAvailable(CF_UNICODETEXT);
+    const HMENU menu = CreatePopupMenu();
+    for (std::size_t i = 0; i < form::kFieldMenu.size(); ++i) {
+        const form::TFieldMenuEntry& entry = form::kFieldMenu[i];
+        if (entry.command == form::TFieldMenuCommand::Separator) {
+            AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+            continue;
+        }
+        const UINT state =
+            core_->FieldMenuEnabled(entry.command, clipboardHasText) ? MF_ENABLED : MF_GRAYED;
+        AppendMenuW(menu, MF_STRING | state, i + 1, win32::Utf8ToWide(entry.text).c_str());
+    }
+    const auto chosen = static_cast<std::size_t>(TrackPopupMenu(
+        menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x, at.y, 0, handle_, nullptr));
+    DestroyMenu(menu);
+    if (chosen == 0 || chosen > form::kFieldMenu.size()) return;
+    const form::TFieldMenuCommand command = form::kFieldMenu[chosen - 1].command;
+    core_->FieldMenu(command, form::FieldMenuReadsClipboard(command) ? Clipboard() : U"");
 }

@@ -16,8 +16,9 @@ void DropTranslatedCharacter(HWND window);
 // command. The control only shows the core's text and selection.
 class TMaskEdit {
 public:
-    // Keys the window takes before the field (Tab, Escape); true when taken.
-    using TFormKeyHook = std::function<bool(HWND from, WPARAM key)>;
+    // The window's key table: every key of the field, with the character the system made of
+    // it (0 for none); true when taken.
+    using TKeyHook = std::function<bool(HWND from, WPARAM key, char32_t character)>;
 
     explicit TMaskEdit(HWND parent);
     ~TMaskEdit();
@@ -31,7 +32,7 @@ public:
     void Show(const TMaskText& field);
     // The name screen readers give the field.
     void SetAccessibleName(std::wstring name) { accessibleName_ = std::move(name); }
-    void SetOnFormKey(TFormKeyHook hook) { onFormKey_ = std::move(hook); }
+    void SetOnKey(TKeyHook hook) { onKey_ = std::move(hook); }
 
 private:
     static LRESULT CALLBACK Proc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
@@ -41,10 +42,12 @@ private:
     std::vector<int> Boundaries();
     std::size_t CharacterAt(int x);  // the character cell under the point (behind: the length)
     std::size_t BoundaryAt(int x);   // the character boundary nearest the point
+    void ShowMenu(LPARAM screenPoint);
+    std::u32string Clipboard() const;
 
     HWND handle_ = nullptr;
     form::TFormCore* core_ = nullptr;
-    TFormKeyHook onFormKey_;
+    TKeyHook onKey_;
     std::wstring accessibleName_;
     bool dragging_ = false;
     wchar_t highSurrogate_ = 0;

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -110,14 +111,29 @@ POINT FramePosition(POINT designed, SIZE frame) {
 LRESULT CALLBACK ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                             DWORD_PTR data) {
     if (message == WM_KEYDOWN) {
-        auto* take = reinterpret_cast<std::function<bool(HWND, WPARAM)>*>(data);
-        if ((*take)(window, wParam)) {
+        auto* take = reinterpret_cast<std::function<bool(HWND, WPARAM, char32_t)>*>(data);
+        if ((*take)(window, wParam, 0)) {
             DropTranslatedCharacter(window);
             return 0;
         }
     }
     if (message == WM_NCDESTROY) RemoveWindowSubclass(window, &ButtonProc, kSubclassId);
     return DefSubclassProc(window, message, wParam, lParam);
+}
+
+// The keyboard's Cut, Copy and Paste keys come as application commands, to the focused
+// control first and then up to the window.
+std::optional<int> AppCommandKey(LPARAM lParam) {
+    switch (GET_APPCOMMAND_LPARAM(lParam)) {
+        case APPCOMMAND_CUT:
+            return form::kKeyCut;
+        case APPCOMMAND_COPY:
+            return form::kKeyCopy;
+        case APPCOMMAND_PASTE:
+            return form::kKeyPaste;
+        default:
+            return std::nullopt;
+    }
 }
 
 }  // namespace
@@ -236,7 +252,9 @@ void TMainForm::CreateControls() {
         controls_[i] = control;
     }
 
-    takeKey_ = [this](HWND from, WPARAM key) { return TakeKey(from, key); };
+    takeKey_ = [this](HWND from, WPARAM key, char32_t character) {
+        return TakeKey(from, key, character);
+    };
     const auto& takeKey = takeKey_;
     SetWindowSubclass(Control(TControlId::Button1), &ButtonProc, kSubclassId,
                       reinterpret_cast<DWORD_PTR>(&takeKey_));
@@ -244,7 +262,7 @@ void TMainForm::CreateControls() {
     core_ = std::make_unique<form::TFormCore>(*this, U32(formdesc::kEditMask),
                                               U32(formdesc::kInitialText));
     field_->SetAccessibleName(Fact(TControlId::GroupBox1).caption);
-    field_->SetOnFormKey(takeKey);
+    field_->SetOnKey(takeKey);
     field_->SetCore(*core_);
     std::vector<std::wstring> menu;
     for (const form::TListMenuEntry& entry : form::kListMenu)
@@ -259,13 +277,10 @@ void TMainForm::CreateControls() {
         for (const std::string_view line : layout.lines) lines.push_back(win32::Utf8ToWide(line));
         list.SetLines(lines);
         list.SetAccessibleName(win32::Utf8ToWide(form::ListAccessibleName(n)));
-        list.SetOnFormKey(takeKey);
+        list.SetOnKey(takeKey);
         list.SetOnToggle([this, n](int line) { core_->LineToggled(n, line); });
-        list.SetOnKey([this, n](WPARAM key) {
-            return core_->ListKey(n, static_cast<int>(key), win32::ShiftState());
-        });
         list.SetMenu(menu, [this, n](std::size_t entry) {
-            core_->ListCommand(n, form::kListMenu.at(entry).command);
+            core_->ListCommand(n, form::kListMenu.at(entry).command, ClipboardText());
         });
         list.SetOnMouseUp([this, n](form::TMouseButton button, form::TShiftState shift, int x,
                                     int y) { core_->ListMouseUp(n, button, shift, x, y); });
@@ -330,7 +345,7 @@ void TMainForm::Layout() {
     }
 }
 
-bool TMainForm::TakeKey(HWND from, WPARAM key) {
+bool TMainForm::TakeKey(HWND from, WPARAM key, char32_t character) {
     switch (key) {
         case VK_TAB: {
             if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) return false;
@@ -345,10 +360,17 @@ bool TMainForm::TakeKey(HWND from, WPARAM key) {
             return true;
         }
         default: {
-            const form::TFocus focus = from == field_->Handle()               ? form::TFocus::Field
-                                       : from == Control(TControlId::Button1) ? form::TFocus::Button
-                                                                              : form::TFocus::List;
-            return core_->FormKey(focus, static_cast<int>(key), win32::ShiftState());
+            int byteNumber = 0;
+            for (int n = 1; n <= status::kByteCount; ++n)
+                if (ByteList(n).Handle() == from) byteNumber = n;
+            const form::TFocus focus = from == field_->Handle() ? form::TFocus::Field
+                                       : byteNumber > 0         ? form::TFocus::List
+                                                                : form::TFocus::Button;
+            const form::TKeyOutcome outcome = core_->Key(focus, byteNumber, static_cast<int>(key),
+                                                         win32::ShiftState(), character);
+            if (outcome == form::TKeyOutcome::PasteWanted)
+                core_->Paste(focus, byteNumber, ClipboardText());
+            return outcome != form::TKeyOutcome::Ignored;
         }
     }
 }
@@ -398,6 +420,13 @@ LRESULT TMainForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
                 return 0;
             }
             break;
+        case WM_APPCOMMAND:
+            if (const std::optional<int> key = AppCommandKey(lParam)) {
+                const HWND focus = GetFocus();
+                if (focus && IsChild(handle_, focus)) TakeKey(focus, static_cast<WPARAM>(*key), 0);
+                return TRUE;
+            }
+            break;
         case WM_CLOSE:
             DestroyWindow(handle_);
             return 0;
@@ -439,7 +468,7 @@ void TMainForm::SetClipboard(std::u32string_view text) {
     win32::SetClipboardText(handle_, wide);
 }
 
-std::u32string TMainForm::ClipboardText() {
+std::u32string TMainForm::ClipboardText() const {
     return win32::WideToU32(win32::ClipboardText(handle_));
 }
 

@@ -48,7 +48,7 @@ private:
     void ClearListSelection(int byteNumber) override;
     void ShowMessage(const std::string& utf8) override;
     void SetClipboard(std::u32string_view text) override;
-    std::u32string ClipboardText() override;
+    std::u32string ClipboardText() const;
     void Announce(std::u32string_view text) override;
     void Close() override;
 
@@ -58,16 +58,17 @@ private:
     void ApplyFonts(UINT dpi);
     void Layout();
     SIZE DesignedClientSize(int control) const;  // scaled
-    // Tab, Shift+Tab, Escape and Enter on the close button, which the window takes before
-    // the focused control; true when taken.
-    bool TakeKey(HWND from, WPARAM key);
+    // The window's one key table: every key of its controls, the character the system made of
+    // it with it (0 for none), goes to the core, and Tab moves the focus; true when taken (the
+    // control must not handle it as well).
+    bool TakeKey(HWND from, WPARAM key, char32_t character);
 
     HWND handle_ = nullptr;
     std::array<HWND, std::size(formdesc::kControls)> controls_{};
     std::unique_ptr<TMaskEdit> field_;
     std::array<std::unique_ptr<TCheckListBox>, status::kByteCount> lists_;
     std::unique_ptr<form::TFormCore> core_;
-    std::function<bool(HWND, WPARAM)> takeKey_;
+    std::function<bool(HWND, WPARAM, char32_t)> takeKey_;
     TMessageBoxFn messageBox_;
     std::function<void()> onDestroyed_;
     std::wstring title_;

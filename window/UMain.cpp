@@ -70,13 +70,20 @@ QStringList LineTexts() {
     return texts;
 }
 
-// The Windows virtual-key code of a Qt key, which the form's core takes; 0 for a key that
-// has none (as such a key, Qt's codes of punctuation would be read as other keys there).
+// The window's one key table: the Windows virtual-key code of a Qt key, which the form's core
+// takes; 0 for a key that has none (as such a key, Qt's codes of punctuation would be read as
+// other keys there).
 int VirtualKeyOf(int key) {
     if ((key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z))
         return key;  // the same codes in both
+    // A keyboard's Copy key; Sun's keyboards send it as F16.
+    if (key == Qt::Key_Copy || key == Qt::Key_F16) return form::kKeyCopy;
     if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return 0x70 + (key - Qt::Key_F1);
     switch (key) {
+        case Qt::Key_Cut:
+            return form::kKeyCut;
+        case Qt::Key_Paste:
+            return form::kKeyPaste;
         case Qt::Key_Backspace:
             return form::kVkBack;
         case Qt::Key_Tab:
@@ -142,17 +149,11 @@ QString FromUtf32(std::u32string_view text) {
 struct TMainForm::TFieldHandler final : IMaskEditHandler {
     explicit TFieldHandler(form::TFormCore& core) : core(core) {}
     const TMaskText& MaskModel() const override { return core.Field(); }
-    void KeyPressed(int key, Qt::KeyboardModifiers modifiers, char32_t character) override {
-        core.FieldKey(VirtualKeyOf(key), ShiftStateOf(modifiers), character);
-    }
     void CharacterTyped(char32_t character) override { core.FieldCharacter(character); }
     void Clicked(std::size_t character) override { core.FieldClick(character); }
     void Dragged(std::size_t boundary) override { core.FieldDrag(boundary); }
     void SelectRange(std::size_t start, std::size_t end) override { core.FieldSelect(start, end); }
     void SelectAll() override { core.FieldSelectAll(); }
-    void Cut() override { core.FieldCut(); }
-    void Copy() override { core.FieldCopy(); }
-    void Paste() override { core.FieldPaste(); }
     void PasteText(std::u32string_view text) override { core.FieldPasteText(text); }
     void BlankSelection() override { core.FieldClear(); }
     void WriteText(std::u32string_view text) override { core.WriteField(text); }
@@ -207,6 +208,7 @@ TMainForm::TMainForm(QWidget* parent, int screenDpi)
         ByteBox(n)->installEventFilter(this);
     }
     ui->Button1->installEventFilter(this);
+    ui->MaskEdit1->installEventFilter(this);
 
     fillLists();
     describeLists();
@@ -226,7 +228,7 @@ TMainForm::TMainForm(QWidget* parent, int screenDpi)
         QList<TCheckListBox::TMenuCommand> commands;
         for (const form::TListMenuEntry& entry : form::kListMenu)
             commands.append({FromUtf8(entry.text), [this, n, command = entry.command] {
-                                 core_->ListCommand(n, command);
+                                 core_->ListCommand(n, command, ClipboardText());
                              }});
         list->setMenuCommands(commands);
         connect(list, &TCheckListBox::mouseUp, this,
@@ -235,6 +237,27 @@ TMainForm::TMainForm(QWidget* parent, int screenDpi)
                                        pos.y());
                 });
     }
+
+    QList<TMaskEdit::TMenuCommand> fieldMenu;
+    for (const form::TFieldMenuEntry& entry : form::kFieldMenu) {
+        if (entry.command == form::TFieldMenuCommand::Separator) {
+            fieldMenu.append(TMaskEdit::TMenuCommand{});
+            continue;
+        }
+        const form::TFieldMenuCommand command = entry.command;
+        fieldMenu.append({FromUtf8(entry.text),
+                          [this, command] {
+                              return core_->FieldMenuEnabled(
+                                  command, form::FieldMenuReadsClipboard(command) &&
+                                               !ClipboardText().empty());
+                          },
+                          [this, command] {
+                              core_->FieldMenu(command, form::FieldMenuReadsClipboard(command)
+                                                            ? ClipboardText()
+                                                            : std::u32string());
+                          }});
+    }
+    ui->MaskEdit1->setMenuCommands(fieldMenu);
 
     announcer_ = new TAnnouncer(this);
 
@@ -297,20 +320,18 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn && byteNumber > 0)
         ui->ScrollBox1->ensureWidgetVisible(ByteBox(byteNumber), 0, 0);
     if (event->type() == QEvent::KeyPress) {
-        // The button's and the lists' keys go to the core before the control has them; the
-        // field gives the core its keys itself.
+        // Every control's keys go to the core before the control has them.
         const auto* key = static_cast<QKeyEvent*>(event);
-        int virtualKey = VirtualKeyOf(key->key());
-        form::TShiftState shift = ShiftStateOf(key->modifiers());
-        // The keyboard's own Copy key is the platform's Ctrl+C.
-        if (key->key() == Qt::Key_Copy || key->key() == Qt::Key_F16) {
-            virtualKey = 'C';
-            shift = form::ssCtrl;
-        }
-        const form::TFocus focus = byteNumber > 0 ? form::TFocus::List : form::TFocus::Button;
-        if (virtualKey != 0 && (core_->FormKey(focus, virtualKey, shift) ||
-                                (byteNumber > 0 && core_->ListKey(byteNumber, virtualKey, shift))))
-            return true;
+        const form::TFocus focus = byteNumber > 0             ? form::TFocus::List
+                                   : watched == ui->MaskEdit1 ? form::TFocus::Field
+                                                              : form::TFocus::Button;
+        const std::u32string text = key->text().toStdU32String();
+        const form::TKeyOutcome outcome =
+            core_->Key(focus, byteNumber, VirtualKeyOf(key->key()), ShiftStateOf(key->modifiers()),
+                       text.empty() ? 0 : text.front());
+        if (outcome == form::TKeyOutcome::PasteWanted)
+            core_->Paste(focus, byteNumber, ClipboardText());
+        if (outcome != form::TKeyOutcome::Ignored) return true;
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -351,7 +372,7 @@ void TMainForm::SetClipboard(std::u32string_view text) {
     QGuiApplication::clipboard()->setText(FromUtf32(text));
 }
 
-std::u32string TMainForm::ClipboardText() {
+std::u32string TMainForm::ClipboardText() const {
     return QGuiApplication::clipboard()->text().toStdU32String();
 }
 

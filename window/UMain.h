@@ -40,7 +40,7 @@ private:
     void ClearListSelection(int byteNumber) override;
     void ShowMessage(const std::string& utf8) override;
     void SetClipboard(std::u32string_view text) override;
-    std::u32string ClipboardText() override;
+    std::u32string ClipboardText() const;
     void Announce(std::u32string_view text) override;
     void Close() override;
 

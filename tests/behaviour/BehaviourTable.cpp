@@ -14,9 +14,10 @@
 namespace behaviour {
 namespace {
 
-constexpr std::array<std::string_view, 16> kSpecialKeys{
-    "Left",      "Right",  "Up",     "Down",  "Home",        "End",    "PageUp", "PageDown",
-    "Backspace", "Delete", "Insert", "Enter", "KeypadEnter", "Escape", "Space",  "Tab"};
+constexpr std::array<std::string_view, 19> kSpecialKeys{
+    "Left",     "Right",     "Up",          "Down",    "Home",    "End",         "PageUp",
+    "PageDown", "Backspace", "Delete",      "Insert",  "Enter",   "KeypadEnter", "Escape",
+    "Space",    "Tab",       "LeftBracket", "CopyKey", "PasteKey"};
 
 std::string Trim(std::string_view text) {
     const auto first = text.find_first_not_of(" \t\r");
@@ -140,9 +141,13 @@ void ReadLine(std::string_view arg, TAction& action) {
 
 TMenuCommand ReadCommand(std::string_view name) {
     static constexpr std::pair<std::string_view, TMenuCommand> kCommands[]{
-        {"Undo", TMenuCommand::Undo},     {"Cut", TMenuCommand::Cut},
-        {"Copy", TMenuCommand::Copy},     {"Paste", TMenuCommand::Paste},
-        {"Delete", TMenuCommand::Delete}, {"SelectAll", TMenuCommand::SelectAll}};
+        {"Undo", TMenuCommand::Undo},
+        {"Cut", TMenuCommand::Cut},
+        {"Copy", TMenuCommand::Copy},
+        {"Paste", TMenuCommand::Paste},
+        {"Delete", TMenuCommand::Delete},
+        {"SelectAll", TMenuCommand::SelectAll},
+        {"PasteValue", TMenuCommand::PasteValue}};
     for (const auto& [commandName, command] : kCommands)
         if (name == commandName) return command;
     throw ETableError("unknown menu command " + std::string(name));

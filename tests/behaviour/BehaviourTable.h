@@ -20,12 +20,13 @@ inline constexpr unsigned kAlt = 4;
 enum class TButton { Left, Right };
 
 // The field's context-menu commands, by what they do; each shell finds its own menu item.
-enum class TMenuCommand { Undo, Cut, Copy, Paste, Delete, SelectAll };
+enum class TMenuCommand { Undo, Cut, Copy, Paste, Delete, SelectAll, PasteValue };
 // The lists' context-menu commands: "Копировать состояние", "Вставить значение".
 enum class TListMenuCommand { CopyState, PasteValue };
 
 // The key names a row may use (Key actions): Left Right Up Down Home End PageUp PageDown
-// Backspace Delete Insert Enter KeypadEnter Escape Space Tab, and the letters A to Z (with
+// Backspace Delete Insert Enter KeypadEnter Escape Space Tab LeftBracket ("[" on a US layout),
+// CopyKey and PasteKey (a keyboard's own Copy and Paste keys), and the letters A to Z (with
 // Ctrl, say). Shift+Tab is Tab with kShift.
 bool IsKeyName(std::string_view name);
 

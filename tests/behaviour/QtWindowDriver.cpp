@@ -5,6 +5,7 @@
 #include <QScrollArea>
 
 #include "FieldDriving.h"
+#include "FieldMenuText.h"
 #include "FormFixture.h"
 
 namespace {
@@ -42,7 +43,10 @@ std::pair<Qt::Key, Qt::KeyboardModifiers> QtKey(const std::string& name, unsigne
                                                          {"Insert", Qt::Key_Insert},
                                                          {"Enter", Qt::Key_Return},
                                                          {"Escape", Qt::Key_Escape},
-                                                         {"Space", Qt::Key_Space}};
+                                                         {"Space", Qt::Key_Space},
+                                                         {"LeftBracket", Qt::Key_BracketLeft},
+                                                         {"CopyKey", Qt::Key_Copy},
+                                                         {"PasteKey", Qt::Key_Paste}};
     if (name == "KeypadEnter") return {Qt::Key_Enter, qtModifiers | Qt::KeypadModifier};
     if (name == "Tab")
         return {(modifiers & behaviour::kShift) ? Qt::Key_Backtab : Qt::Key_Tab, qtModifiers};
@@ -97,7 +101,10 @@ void TQtWindowDriver::Key(const std::string& name, unsigned modifiers) {
     QWidget* target = QApplication::focusWidget();
     if (!target) target = form_->form.get();
     const auto [key, qtModifiers] = QtKey(name, modifiers);
-    QTest::keyClick(target, key, qtModifiers);
+    if (key == Qt::Key_Copy || key == Qt::Key_Paste)  // keys without a text, unknown to keyClick
+        QTest::sendKeyEvent(QTest::Click, target, key, QString(), qtModifiers);
+    else
+        QTest::keyClick(target, key, qtModifiers);
     Settle();
 }
 
@@ -149,25 +156,7 @@ void TQtWindowDriver::SetClipboard(const std::string& text) {
 }
 
 void TQtWindowDriver::ContextMenu(behaviour::TMenuCommand command) {
-    using behaviour::TMenuCommand;
-    QString item;
-    switch (command) {
-        case TMenuCommand::Cut:
-            item = QStringLiteral("Вырезать");
-            break;
-        case TMenuCommand::Copy:
-            item = QStringLiteral("Копировать");
-            break;
-        case TMenuCommand::Paste:
-            item = QStringLiteral("Вставить");
-            break;
-        case TMenuCommand::SelectAll:
-            item = QStringLiteral("Выделить всё");
-            break;
-        case TMenuCommand::Undo:
-        case TMenuCommand::Delete:
-            break;  // not in this window's menu: the menu opens and closes unused
-    }
+    const QString item = QString::fromUtf8(behaviour::FieldMenuText(command).data());
     chooseFromContextMenu(form_->field(), item);
     // A window manager gives the window back its activation, and the field its focus, when
     // the menu closes; offscreen there is none.

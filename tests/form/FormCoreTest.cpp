@@ -46,7 +46,6 @@ struct TView final : form::IFormView {
         log.push_back("message " + text + " over " + shown);
     }
     void SetClipboard(std::u32string_view text) override { clipboard = Utf8(text); }
-    std::u32string ClipboardText() override { return form::FromUtf8(clipboard); }
     void Announce(std::u32string_view text) override { announced.push_back(Utf8(text)); }
     void Close() override { ++closes; }
 
@@ -64,7 +63,18 @@ struct TCore {
         view.log.clear();
     }
     void Type(std::u32string_view text) {
-        for (const char32_t ch : text) core.FieldKey(0, 0, ch);
+        for (const char32_t ch : text) core.Key(form::TFocus::Field, 0, 0, 0, ch);
+    }
+    // A key as a shell gives it, the clipboard brought for a paste.
+    form::TKeyOutcome Key(int key, form::TShiftState shift, char32_t produced,
+                          form::TFocus focus = form::TFocus::Field, int byteNumber = 0) {
+        const form::TKeyOutcome outcome = core.Key(focus, byteNumber, key, shift, produced);
+        if (outcome == form::TKeyOutcome::PasteWanted)
+            core.Paste(focus, byteNumber, form::FromUtf8(view.clipboard));
+        return outcome;
+    }
+    bool ListKey(int byteNumber, int key, form::TShiftState shift) {
+        return Key(key, shift, 0, form::TFocus::List, byteNumber) != form::TKeyOutcome::Ignored;
     }
     std::string Ticks() const {
         std::string ticks;
@@ -108,7 +118,7 @@ TEST(FormCore, TypedBytesTickTheirLines) {
 // typing rules, so no second change follows the cut.
 TEST(FormCore, CtrlXOnOneDigitCutsItAndEntersNothing) {
     TCore f(U"AB CD EF 98 76 54");
-    f.core.FieldKey('X', form::ssCtrl, kCtrlX);
+    f.Key('X', form::ssCtrl, kCtrlX);
     EXPECT_EQ(f.view.clipboard, "A");
     EXPECT_EQ(f.view.shown, "[_]B CD EF 98 76 54");
     EXPECT_EQ(f.view.messages, std::vector<std::string>{Invalid(" B")});
@@ -117,8 +127,8 @@ TEST(FormCore, CtrlXOnOneDigitCutsItAndEntersNothing) {
 
 TEST(FormCore, CtrlXOnTheWholeTextShowsSixBoxesInByteOrder) {
     TCore f(U"AB CD EF 98 76 54");
-    f.core.FieldKey(form::kVkEnd, form::ssShift, 0);
-    f.core.FieldKey('X', form::ssCtrl, kCtrlX);
+    f.Key(form::kVkEnd, form::ssShift, 0);
+    f.Key('X', form::ssCtrl, kCtrlX);
     EXPECT_EQ(f.view.clipboard, "AB CD EF 98 76 54");
     EXPECT_EQ(f.view.shown, "[_]_ __ __ __ __ __");
     EXPECT_EQ(f.view.messages, std::vector<std::string>(6, Invalid("  ")));
@@ -128,7 +138,7 @@ TEST(FormCore, CtrlXOnTheWholeTextShowsSixBoxesInByteOrder) {
 // are closed.
 TEST(FormCore, AChangeIsShownThenHandledThenReported) {
     TCore f(U"11 11 11 11 11 11");
-    f.core.FieldKey(form::kVkRight, form::ssShift, 0);
+    f.Key(form::kVkRight, form::ssShift, 0);
     f.Type(U"5");
     EXPECT_EQ(f.view.log,
               (std::vector<std::string>{"message " + Invalid("  ") + " over [_]_ 11 11 11 11 11",
@@ -167,43 +177,169 @@ TEST(FormCore, KeyTable) {
     for (const TCase& c : cases) {
         TCore f(U"12 34 56 78 9A BC");
         f.view.clipboard = "old";
-        f.core.FieldKey(c.key, c.shift, c.character);
+        f.Key(c.key, c.shift, c.character);
         EXPECT_EQ(f.view.shown, c.shown) << c.name;
         EXPECT_EQ(f.view.clipboard, c.clipboard) << c.name;
         EXPECT_EQ(f.view.closes, 0) << c.name;
     }
 }
 
+// One rule for the character of a key, whatever the shell: what a desktop edit control gets.
+TEST(FormCore, TheCharacterOfAKey) {
+    struct TCase {
+        const char* name;
+        int key;
+        form::TShiftState shift;
+        char32_t produced;
+        char32_t typed;
+    };
+    const TCase cases[]{
+        {"a letter", 'A', 0, U'a', U'a'},
+        {"Shift+letter", 'A', form::ssShift, U'A', U'A'},
+        {"Cyrillic", 0xC6, 0, U'ж', U'ж'},
+        {"Backspace", form::kVkBack, 0, 0, 0x08},
+        {"Ctrl+Backspace", form::kVkBack, form::ssCtrl, 0x08, 0x7F},
+        {"Enter", form::kVkReturn, 0, U'\r', 0x0D},
+        {"Escape", form::kVkEscape, 0, 0, 0x1B},
+        {"Ctrl+A", 'A', form::ssCtrl, U'a', 0x01},
+        {"Ctrl+Shift+Z", 'Z', form::ssCtrl | form::ssShift, 0, 0x1A},
+        {"Ctrl+[ given as the bracket", 0, form::ssCtrl, U'[', 0x1B},
+        {"Ctrl+[ given as its control code", 0xDB, form::ssCtrl, 0x1B, 0x1B},
+        {"Ctrl+]", 0xDD, form::ssCtrl, U']', 0x1D},
+        {"Ctrl+digit types nothing", '5', form::ssCtrl, U'5', 0},
+        {"Alt+letter types nothing", 'A', form::ssAlt, U'a', 0},
+        {"AltGr types its character", 'E', form::ssCtrl | form::ssAlt, U'€', U'€'},
+        {"Ctrl+Alt with the key's own letter types nothing", 'C', form::ssCtrl | form::ssAlt, U'c',
+         0},
+        {"Delete types nothing", form::kVkDelete, 0, 0x7F, 0},
+        {"Insert types nothing", form::kVkInsert, 0, 0, 0},
+        {"Tab types nothing", form::kVkTab, 0, U'\t', 0},
+        {"a lone control character", 0, 0, 0x07, 0},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(form::KeyCharacter(c.key, c.shift, c.produced), c.typed) << c.name;
+    // Ctrl+[ enters "0" in the field, as any other character that is not a hex digit does.
+    TCore f(U"11 11 11 11 11 11");
+    f.Key(0, form::ssCtrl, U'[');
+    EXPECT_EQ(f.view.shown, "0[1] 11 11 11 11 11");
+}
+
+// A shell that cannot block (a web page) sees each box with what stood behind it at its moment,
+// and nothing more until the box is closed.
+TEST(FormCore, BoxesOfAShellThatCannotBlockComeOneAtATime) {
+    struct TPage final : form::IFormView {
+        void ShowField(const TMaskText& field) override { shown = Utf8(field.EditText()); }
+        void ShowCheck(int byteNumber, int line, bool checked) override {
+            log.push_back("check " + std::to_string(byteNumber) + "." + std::to_string(line) +
+                          (checked ? " on" : " off") + " under " + shown);
+        }
+        void ClearListSelection(int) override {}
+        void ShowMessage(const std::string& text) override {
+            log.push_back("message " + text + " over " + shown);
+        }
+        bool MessageBlocks() const override { return false; }
+        void SetClipboard(std::u32string_view) override {}
+        void Announce(std::u32string_view) override {}
+        void Close() override { log.push_back("close"); }
+        std::string shown;
+        std::vector<std::string> log;
+    } page;
+    TFormCore core(page, U"!>cc cc cc cc cc cc;1;_", U"00 00 00 00 00 00");
+    // The caret on the first digit: the paste blanks it (one box), then writes 12 34.
+    core.FieldPasteText(U"1234");
+    EXPECT_EQ(page.log,
+              std::vector<std::string>{"message " + Invalid(" 0") + " over _0 00 00 00 00 00"});
+    EXPECT_TRUE(core.WaitingForMessage());
+    // Input waits as the desktop windows' does under a modal box.
+    EXPECT_EQ(core.Key(form::TFocus::Button, 0, form::kVkEscape, 0, 0x1B), form::TKeyOutcome::Done);
+    core.FieldCharacter(U'7');
+    EXPECT_EQ(page.log.size(), 1u);
+    core.MessageClosed();
+    EXPECT_FALSE(core.WaitingForMessage());
+    EXPECT_EQ(page.log, (std::vector<std::string>{
+                            "message " + Invalid(" 0") + " over _0 00 00 00 00 00",
+                            // bit 0 first, the last line up
+                            "check 1.6 on under 12 34 00 00 00 00",
+                            "check 1.3 on under 12 34 00 00 00 00",
+                            "check 2.5 on under 12 34 00 00 00 00",
+                            "check 2.3 on under 12 34 00 00 00 00",
+                            "check 2.2 on under 12 34 00 00 00 00",
+                        }));
+    EXPECT_EQ(page.shown, "12 34 00 00 00 00");
+
+    // Select all, then 5: six boxes over the blank field, then six over 5_.
+    page.log.clear();
+    core.FieldSelectAll();
+    core.FieldCharacter(U'5');
+    int boxes = 0;
+    while (core.WaitingForMessage()) {
+        ++boxes;
+        core.MessageClosed();
+    }
+    EXPECT_EQ(boxes, 12);
+    ASSERT_EQ(page.log.size(), 12u);
+    EXPECT_EQ(page.log[0], "message " + Invalid("  ") + " over __ __ __ __ __ __");
+    EXPECT_EQ(page.log[6], "message " + Invalid("5 ") + " over 5_ __ __ __ __ __");
+    EXPECT_EQ(core.Key(form::TFocus::Button, 0, form::kVkEscape, 0, 0x1B), form::TKeyOutcome::Done);
+    EXPECT_EQ(page.log.back(), "close");
+}
+
+TEST(FormCore, TheFieldsMenu) {
+    std::vector<std::string> texts;
+    for (const form::TFieldMenuEntry& entry : form::kFieldMenu) texts.emplace_back(entry.text);
+    EXPECT_EQ(texts,
+              (std::vector<std::string>{"Отменить", "", "Вырезать", "Копировать", "Вставить",
+                                        "Удалить", "", "Выделить всё", "", "Вставить значение"}));
+    using C = form::TFieldMenuCommand;
+    TCore f(U"12 34 56 78 9A BC");
+    f.Key(form::kVkRight, form::ssShift, 0);  // "12" selected
+    EXPECT_FALSE(f.core.FieldMenuEnabled(C::Undo, true));
+    EXPECT_TRUE(f.core.FieldMenuEnabled(C::Cut, false));
+    EXPECT_FALSE(f.core.FieldMenuEnabled(C::Paste, false));
+    EXPECT_TRUE(f.core.FieldMenuEnabled(C::PasteValue, true));
+    f.core.FieldMenu(C::Delete);
+    EXPECT_EQ(f.view.shown, "[_]_ 34 56 78 9A BC");
+    EXPECT_EQ(f.view.messages, std::vector<std::string>{Invalid("  ")});
+    f.core.FieldMenu(C::Undo);
+    EXPECT_EQ(f.view.shown, "[_]_ 34 56 78 9A BC");
+    f.core.FieldMenu(C::SelectAll);
+    f.core.FieldMenu(C::Copy);
+    EXPECT_EQ(f.view.clipboard, "__ 34 56 78 9A BC");
+}
+
 TEST(FormCore, EscapeClosesUnlessTheFieldHoldsTheUsersEdits) {
     TCore f(U"11 11 11 11 11 11");
     EXPECT_TRUE(f.core.FormTakesKey(form::TFocus::Field, form::kVkEscape, 0));
-    f.core.FieldKey(form::kVkRight, 0, 0);
-    f.core.FieldKey(form::kVkEscape, 0, 0x1B);
+    f.Key(form::kVkRight, 0, 0);
+    f.Key(form::kVkEscape, 0, 0x1B);
     EXPECT_EQ(f.view.closes, 1);
 
     TCore typed(U"11 11 11 11 11 11");
     typed.Type(U"5");
     EXPECT_FALSE(typed.core.FormTakesKey(form::TFocus::Field, form::kVkEscape, 0));
-    typed.core.FieldKey(form::kVkEscape, 0, 0x1B);
+    typed.Key(form::kVkEscape, 0, 0x1B);
     EXPECT_EQ(typed.view.closes, 0);
     EXPECT_EQ(typed.view.shown, "50 [1]1 11 11 11 11");
     // From any other control Escape closes, edits or not.
-    EXPECT_TRUE(typed.core.FormKey(form::TFocus::List, form::kVkEscape, 0));
+    EXPECT_EQ(typed.Key(form::kVkEscape, 0, 0x1B, form::TFocus::List, 2), form::TKeyOutcome::Done);
     EXPECT_EQ(typed.view.closes, 1);
 
     TCore pasted(U"11 11 11 11 11 11");
     pasted.Type(U"5");
     pasted.view.clipboard = "7";
-    pasted.core.FieldKey(form::kVkInsert, form::ssShift, 0);
-    pasted.core.FieldKey(form::kVkEscape, 0, 0x1B);
+    pasted.Key(form::kVkInsert, form::ssShift, 0);
+    pasted.Key(form::kVkEscape, 0, 0x1B);
     EXPECT_EQ(pasted.view.closes, 1);
 }
 
 TEST(FormCore, EnterPressesTheCloseButtonOnly) {
     TCore f;
-    EXPECT_FALSE(f.core.FormKey(form::TFocus::List, form::kVkReturn, 0));
-    EXPECT_FALSE(f.core.FormKey(form::TFocus::Field, form::kVkReturn, 0));
-    EXPECT_TRUE(f.core.FormKey(form::TFocus::Button, form::kVkReturn, 0));
+    EXPECT_EQ(f.Key(form::kVkReturn, 0, 0x0D, form::TFocus::List, 1), form::TKeyOutcome::Ignored);
+    EXPECT_EQ(f.view.closes, 0);
+    f.Key(form::kVkReturn, 0, 0x0D);
+    EXPECT_EQ(f.view.closes, 0);
+    EXPECT_EQ(f.view.shown, "0[0] 00 00 00 00 00");
+    EXPECT_EQ(f.Key(form::kVkReturn, 0, 0x0D, form::TFocus::Button), form::TKeyOutcome::Done);
     EXPECT_EQ(f.view.closes, 1);
 }
 
@@ -220,12 +356,13 @@ TEST(FormCore, ATickWritesTheFieldAndAnnouncesIt) {
 
 TEST(FormCore, ListCopyPutsTheReportOnTheClipboard) {
     const std::string report = status::TReportText().Report(U"0A 00 80 00 00 04");
-    for (const auto& [key, shift] :
-         {std::pair<int, form::TShiftState>{'C', form::ssCtrl}, {form::kVkInsert, form::ssCtrl}}) {
+    for (const auto& [key, shift] : {std::pair<int, form::TShiftState>{'C', form::ssCtrl},
+                                     {form::kVkInsert, form::ssCtrl},
+                                     {form::kKeyCopy, 0}}) {
         TCore f;
         f.Type(U"0A0080000004");
         f.view.log.clear();
-        EXPECT_TRUE(f.core.ListKey(2, key, shift));
+        EXPECT_TRUE(f.ListKey(2, key, shift));
         EXPECT_EQ(f.view.clipboard, report);
         EXPECT_TRUE(f.view.log.empty());  // nothing ticked, nothing changed
     }
@@ -243,7 +380,7 @@ TEST(FormCore, OnlyCtrlCAndCtrlInsertCopyInAList) {
                                      {form::kVkInsert, form::ssCtrl | form::ssAlt}}) {
         TCore f;
         f.view.clipboard = "old";
-        EXPECT_FALSE(f.core.ListKey(1, key, shift));
+        EXPECT_FALSE(f.ListKey(1, key, shift));
         EXPECT_EQ(f.view.clipboard, "old");
     }
     // The paste keys read the clipboard and never write it.
@@ -251,23 +388,32 @@ TEST(FormCore, OnlyCtrlCAndCtrlInsertCopyInAList) {
          {std::pair<int, form::TShiftState>{form::kVkInsert, form::ssShift}, {'V', form::ssCtrl}}) {
         TCore f;
         f.view.clipboard = "old";
-        EXPECT_TRUE(f.core.ListKey(1, key, shift));
+        EXPECT_TRUE(f.ListKey(1, key, shift));
         EXPECT_EQ(f.view.clipboard, "old");
     }
 }
 
 // "Вставить значение": Ctrl+V, Shift+Insert and the lists' menu read the clipboard as
 // fpstatus-decode reads its input.
-using TPasteWay = std::function<bool(TFormCore&, int byteNumber)>;
+using TPasteWay = std::function<bool(TCore&, int byteNumber)>;
 const std::vector<std::pair<std::string, TPasteWay>> kPasteWays{
-    {"Ctrl+V", [](TFormCore& core, int n) { return core.ListKey(n, 'V', form::ssCtrl); }},
-    {"Shift+Insert",
-     [](TFormCore& core, int n) { return core.ListKey(n, form::kVkInsert, form::ssShift); }},
+    {"Ctrl+V", [](TCore& f, int n) { return f.ListKey(n, 'V', form::ssCtrl); }},
+    {"Shift+Insert", [](TCore& f, int n) { return f.ListKey(n, form::kVkInsert, form::ssShift); }},
+    {"the keyboard's Paste key", [](TCore& f, int n) { return f.ListKey(n, form::kKeyPaste, 0); }},
     {"menu",
-     [](TFormCore& core, int n) {
+     [](TCore& f, int n) {
          for (const form::TListMenuEntry& entry : form::kListMenu)
              if (entry.text == "Вставить значение") {
-                 core.ListCommand(n, entry.command);
+                 f.core.ListCommand(n, entry.command, form::FromUtf8(f.view.clipboard));
+                 return true;
+             }
+         return false;
+     }},
+    {"the field's menu",
+     [](TCore& f, int) {
+         for (const form::TFieldMenuEntry& entry : form::kFieldMenu)
+             if (entry.text == "Вставить значение") {
+                 f.core.FieldMenu(entry.command, form::FromUtf8(f.view.clipboard));
                  return true;
              }
          return false;
@@ -283,7 +429,7 @@ TEST(FormCore, PastingOneValueInAListWritesTheFieldAsATickDoes) {
             ASSERT_TRUE(f.core.Field().Modified());
             f.view.log.clear();
             f.view.clipboard = "статус: 0A 00 80 00 00 04";
-            EXPECT_TRUE(paste(f.core, n));
+            EXPECT_TRUE(paste(f, n));
             EXPECT_EQ(Utf8(f.core.Field().EditText()), "0A 00 80 00 00 04");
             EXPECT_EQ(f.Ticks(), "0A 00 80 00 00 04");
             EXPECT_TRUE(f.view.messages.empty());
@@ -294,7 +440,7 @@ TEST(FormCore, PastingOneValueInAListWritesTheFieldAsATickDoes) {
                 1);
             EXPECT_EQ(f.view.log.back(), "changed [0]A 00 80 00 00 04");
             EXPECT_FALSE(f.core.Field().Modified());
-            EXPECT_TRUE(f.core.FormKey(form::TFocus::Field, form::kVkEscape, 0));
+            f.Key(form::kVkEscape, 0, 0x1B);
             EXPECT_EQ(f.view.closes, 1);
             EXPECT_EQ(f.view.clipboard, "статус: 0A 00 80 00 00 04");
         }
@@ -307,7 +453,7 @@ TEST(FormCore, PastingAValueFromALogTakesItsOneValue) {
         "2026-12-15 10:42:07 касса 3: ответ получен\r\n"
         "2026-12-15 10:42:07 статус: 80 00 00 00 00 01\r\n"
         "2026-12-15 10:42:08 смена открыта\r\n";
-    EXPECT_TRUE(f.core.ListKey(2, 'V', form::ssCtrl));
+    EXPECT_TRUE(f.ListKey(2, 'V', form::ssCtrl));
     EXPECT_EQ(Utf8(f.core.Field().EditText()), "80 00 00 00 00 01");
     EXPECT_EQ(f.Ticks(), "80 00 00 00 00 01");
     EXPECT_TRUE(f.view.messages.empty());
@@ -338,7 +484,7 @@ TEST(FormCore, PastingAnythingButOneValueShowsWhyAndChangesNothing) {
             f.Type(U"5");
             f.view.log.clear();
             f.view.clipboard = clip;
-            EXPECT_TRUE(paste(f.core, 3));
+            EXPECT_TRUE(paste(f, 3));
             ASSERT_EQ(f.view.messages.size(), 1u);
             const std::string& message = f.view.messages.front();
             if (!why.empty()) {
@@ -352,7 +498,7 @@ TEST(FormCore, PastingAnythingButOneValueShowsWhyAndChangesNothing) {
             EXPECT_EQ(Utf8(f.core.Field().EditText()), "52 34 56 78 9A BC");
             EXPECT_EQ(f.Ticks(), "52 34 56 78 9A BC");
             EXPECT_TRUE(f.core.Field().Modified());
-            EXPECT_FALSE(f.core.FormKey(form::TFocus::Field, form::kVkEscape, 0));
+            EXPECT_FALSE(f.core.FormTakesKey(form::TFocus::Field, form::kVkEscape, 0));
         }
     }
 }

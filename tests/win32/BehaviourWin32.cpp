@@ -17,6 +17,7 @@
 
 #include "BehaviourTable.h"
 #include "CheckListBox.h"
+#include "FieldMenuText.h"
 #include "Keys.h"
 #include "MaskEdit.h"
 #include "Pump.h"
@@ -43,7 +44,8 @@ UINT VirtualKey(const std::string& name) {
                                                   {"KeypadEnter", VK_RETURN},
                                                   {"Escape", VK_ESCAPE},
                                                   {"Space", VK_SPACE},
-                                                  {"Tab", VK_TAB}};
+                                                  {"Tab", VK_TAB},
+                                                  {"LeftBracket", VK_OEM_4}};
     if (const auto it = keys.find(name); it != keys.end()) return it->second;
     if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z') return UINT(name[0]);
     return 0;
@@ -120,6 +122,16 @@ public:
     }
 
     void Key(const std::string& name, unsigned modifiers) override {
+        if (name == "CopyKey" || name == "PasteKey") {
+            // A keyboard's own Copy and Paste keys reach a program as application commands,
+            // to the focused control first.
+            const HWND focus = GetFocus();
+            const int command = name == "CopyKey" ? APPCOMMAND_COPY : APPCOMMAND_PASTE;
+            SendMessageW(focus, WM_APPCOMMAND, reinterpret_cast<WPARAM>(focus),
+                         MAKELPARAM(0, command | FAPPCOMMAND_KEY));
+            Pump();
+            return;
+        }
         const UINT key = VirtualKey(name);
         PressKey(key, modifiers, IsExtended(key, name));
     }
@@ -185,12 +197,8 @@ public:
     }
 
     void ContextMenu(TMenuCommand command) override {
-        // The edit control's own menu, whose items carry the messages they send as their ids.
-        static const std::map<TMenuCommand, UINT> ids{
-            {TMenuCommand::Undo, WM_UNDO},    {TMenuCommand::Cut, WM_CUT},
-            {TMenuCommand::Copy, WM_COPY},    {TMenuCommand::Paste, WM_PASTE},
-            {TMenuCommand::Delete, WM_CLEAR}, {TMenuCommand::SelectAll, EM_SETSEL}};
-        menuChoice_ = ids.at(command);
+        // The field's menu is the program's own: its entry is found by its label.
+        menuLabel_ = win32::Utf8ToWide(FieldMenuText(command));
         // The menu runs its own loop; the timer chooses from it once it is up. The right
         // button's release opens it, as the system's default handling of the button does.
         const UINT_PTR timer = SetTimer(nullptr, 0, 20, &TWin32Driver::ChooseFromMenu);
@@ -198,6 +206,7 @@ public:
         Button(Field(), WM_RBUTTONDOWN, MK_RBUTTON, cell);
         Button(Field(), WM_RBUTTONUP, 0, cell);
         KillTimer(nullptr, timer);
+        menuLabel_.clear();
         Pump();
     }
 
@@ -323,7 +332,10 @@ private:
         // item or none closes the menu unchosen.
         wchar_t mnemonic = 0;
         int position = -1;
-        for (int i = 0; menu && i < GetMenuItemCount(menu); ++i) {
+        int downs = 0;  // the arrow keys pass over separators
+        for (int i = 0; menu && i < GetMenuItemCount(menu) && position < 0; ++i) {
+            if (GetMenuState(menu, UINT(i), MF_BYPOSITION) & MF_SEPARATOR) continue;
+            ++downs;
             wchar_t label[64]{};
             GetMenuStringW(menu, UINT(i), label, 64, MF_BYPOSITION);
             if (menuLabel_.empty() ? GetMenuItemID(menu, i) != menuChoice_ : label != menuLabel_)
@@ -336,7 +348,7 @@ private:
         if (mnemonic) {
             PostMessageW(menuWindow, WM_CHAR, mnemonic, 1);
         } else if (position >= 0) {
-            for (int i = 0; i <= position; ++i) PostMessageW(menuWindow, WM_KEYDOWN, VK_DOWN, 1);
+            for (int i = 0; i < downs; ++i) PostMessageW(menuWindow, WM_KEYDOWN, VK_DOWN, 1);
             PostMessageW(menuWindow, WM_KEYDOWN, VK_RETURN, 1);
         } else {
             PostMessageW(menuWindow, WM_KEYDOWN, VK_ESCAPE, 1);

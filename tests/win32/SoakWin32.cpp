@@ -231,7 +231,7 @@ public:
             if (GetForegroundWindow() != form_->Handle()) SetForegroundWindow(form_->Handle());
             SendRandomEvent();
             Settle();
-            menuMnemonic_ = 0;
+            menuDowns_ = 0;
             Check();
             if (!IsWindow(form_->Handle())) {
                 ++windowsClosed_;
@@ -418,15 +418,15 @@ private:
             else if (how == 1)
                 PressKey(VK_INSERT, kShift);
             else
-                ContextMenuCommand(L'P');
+                ContextMenuCommand(form::TFieldMenuCommand::Paste);
         } else if (kind < 67) {
             const int how = random_.Below(4);
             static const char* const names[] = {"Ctrl+X", "Ctrl+C", "menu Cut", "menu Delete"};
             Describe(names[how]);
             if (how == 0) PressKey('X', kCtrl);
             if (how == 1) PressKey('C', kCtrl);
-            if (how == 2) ContextMenuCommand(L'T');
-            if (how == 3) ContextMenuCommand(L'D');
+            if (how == 2) ContextMenuCommand(form::TFieldMenuCommand::Cut);
+            if (how == 3) ContextMenuCommand(form::TFieldMenuCommand::Delete);
         } else if (kind < 74) {  // a click or a drag in the field
             const int cell = random_.Between(0, 16);
             if (random_.Percent(40)) {
@@ -473,10 +473,15 @@ private:
         }
     }
 
-    // The field's own context menu, opened by the right button; the command is chosen by its
-    // mnemonic from the timer, which runs inside the menu's loop.
-    void ContextMenuCommand(wchar_t mnemonic) {
-        menuMnemonic_ = mnemonic;
+    // The field's context menu, opened by the right button; the command is chosen with the
+    // arrow keys (which pass over separators) and Enter from the timer, which runs inside the
+    // menu's loop.
+    void ContextMenuCommand(form::TFieldMenuCommand command) {
+        menuDowns_ = 0;
+        for (const form::TFieldMenuEntry& entry : form::kFieldMenu) {
+            if (entry.command != form::TFieldMenuCommand::Separator) ++menuDowns_;
+            if (entry.command == command) break;
+        }
         Click(FieldCell(random_.Between(0, 16)), true);
     }
 
@@ -484,11 +489,9 @@ private:
 
     void OnTick() {
         if (const HWND menu = FindWindowW(L"#32768", nullptr); menu && IsWindowVisible(menu)) {
-            if (menuMnemonic_)
-                PostMessageW(menu, WM_CHAR, menuMnemonic_, 1);
-            else
-                PostMessageW(menu, WM_KEYDOWN, VK_ESCAPE, 1);
-            menuMnemonic_ = 0;
+            for (int i = 0; i < menuDowns_; ++i) PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 1);
+            PostMessageW(menu, WM_KEYDOWN, menuDowns_ ? VK_RETURN : VK_ESCAPE, 1);
+            menuDowns_ = 0;
             return;
         }
         const std::vector<HWND> boxes = VisibleBoxes();
@@ -657,7 +660,7 @@ private:
     int megabytePastes_ = 0;
     bool reportedMany_ = false;
     bool reportedEnabled_ = false;
-    wchar_t menuMnemonic_ = 0;
+    int menuDowns_ = 0;  // of the entry to choose from the menu once it is up; 0 closes it
 };
 
 }  // namespace

@@ -539,7 +539,8 @@ private slots:
         QCOMPARE(f.catcher.texts, messages);
     }
 
-    // The menu offers the clipboard commands, which act as their keys do.
+    // The menu offers the clipboard commands, which act as their keys do, and the paste of one
+    // value read as the decoder reads it.
     void contextMenu_data() {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("clipboard");
@@ -556,6 +557,13 @@ private slots:
         QTest::newRow("Paste") << "Вставить"
                                << "7 7"
                                << "7  7[4] 56 78 9A BC" << failures({" 2", "7 "}) << 2;
+        QTest::newRow("Delete") << "Удалить"
+                                << "7 7"
+                                << "[_]2 34 56 78 9A BC" << failures({" 2"}) << 1;
+        QTest::newRow("Undo, which has nothing to undo")
+            << "Отменить"
+            << "7 7"
+            << "[1]2 34 56 78 9A BC" << QStringList() << 0;
     }
 
     void contextMenu() {
@@ -570,9 +578,11 @@ private slots:
 
         const QStringList offered = chooseFromContextMenu(field, command);
 
-        QCOMPARE(offered.mid(0, 3),
-                 (QStringList{QStringLiteral("Вырезать"), QStringLiteral("Копировать"),
-                              QStringLiteral("Вставить")}));
+        // A desktop edit control's menu, then the lists' paste of one value.
+        QCOMPARE(offered, (QStringList{QStringLiteral("Отменить"), QStringLiteral("Вырезать"),
+                                       QStringLiteral("Копировать"), QStringLiteral("Вставить"),
+                                       QStringLiteral("Удалить"), QStringLiteral("Выделить всё"),
+                                       QStringLiteral("Вставить значение")}));
         QCOMPARE(shown(field), result);
         QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
         QCOMPARE(f.catcher.texts, messages);
