@@ -93,11 +93,25 @@ FP_EXPORT void fp_message_closed() {
     page->MessageClosed();
 }
 
-// 0: the browser keeps the key, 1: done, 2: bring the clipboard's text to fp_paste.
+// 0: the browser keeps the key, 1: done, 2: bring the clipboard's text to fp_paste. Keys are
+// Windows virtual-key codes, or the core's codes of a keyboard's own Cut, Copy and Paste keys.
 FP_EXPORT int fp_key(int focus, int byteNumber, int vk, unsigned shift, unsigned produced) {
     if (FocusOf(focus) == form::TFocus::List && !ValidByte(byteNumber)) return 0;
     return static_cast<int>(
         page->Key(FocusOf(focus), byteNumber, vk, shift, static_cast<char32_t>(produced)));
+}
+
+// The core's codes of a keyboard's own Cut, Copy and Paste keys, which have no virtual-key code.
+FP_EXPORT int fp_key_cut() {
+    return form::kKeyCut;
+}
+
+FP_EXPORT int fp_key_copy() {
+    return form::kKeyCopy;
+}
+
+FP_EXPORT int fp_key_paste() {
+    return form::kKeyPaste;
 }
 
 FP_EXPORT void fp_paste(int focus, int byteNumber, unsigned length) {
@@ -110,16 +124,17 @@ FP_EXPORT void fp_type(unsigned length) {
 }
 
 FP_EXPORT int fp_field_menu_enabled(int entry) {
-    if (entry < 0 || entry >= static_cast<int>(web::kFieldMenu.size())) return 0;
-    return page->FieldMenuEnabled(web::kFieldMenu[static_cast<std::size_t>(entry)].command);
+    if (entry < 0 || entry >= static_cast<int>(form::kFieldMenu.size())) return 0;
+    return page->FieldMenuEnabled(form::kFieldMenu[static_cast<std::size_t>(entry)].command);
 }
 
 // Whether an entry of the field's menu acts on the clipboard's text, which the page then reads.
 FP_EXPORT int fp_field_menu_wants_clipboard(int entry) {
-    if (entry < 0 || entry >= static_cast<int>(web::kFieldMenu.size())) return 0;
-    const web::TFieldMenuCommand command = web::kFieldMenu[static_cast<std::size_t>(entry)].command;
-    return command == web::TFieldMenuCommand::Paste ||
-           command == web::TFieldMenuCommand::PasteValue;
+    if (entry < 0 || entry >= static_cast<int>(form::kFieldMenu.size())) return 0;
+    const form::TFieldMenuCommand command =
+        form::kFieldMenu[static_cast<std::size_t>(entry)].command;
+    return command == form::TFieldMenuCommand::Paste ||
+           command == form::TFieldMenuCommand::PasteValue;
 }
 
 FP_EXPORT int fp_list_menu_wants_clipboard(int entry) {
@@ -129,8 +144,8 @@ FP_EXPORT int fp_list_menu_wants_clipboard(int entry) {
 }
 
 FP_EXPORT void fp_field_menu(int entry, unsigned length) {
-    if (entry < 0 || entry >= static_cast<int>(web::kFieldMenu.size())) return;
-    page->FieldMenu(web::kFieldMenu[static_cast<std::size_t>(entry)].command, Input(length));
+    if (entry < 0 || entry >= static_cast<int>(form::kFieldMenu.size())) return;
+    page->FieldMenu(form::kFieldMenu[static_cast<std::size_t>(entry)].command, Input(length));
 }
 
 FP_EXPORT void fp_field_press(double x) {
@@ -186,9 +201,18 @@ FP_EXPORT unsigned fp_line_description(int line) {
                                                          : "");
 }
 
+// The menus' lengths; an entry of the field's menu without a text is a separator.
+FP_EXPORT int fp_field_menu_count() {
+    return static_cast<int>(form::kFieldMenu.size());
+}
+
+FP_EXPORT int fp_list_menu_count() {
+    return static_cast<int>(form::kListMenu.size());
+}
+
 FP_EXPORT unsigned fp_field_menu_text(int entry) {
-    if (entry < 0 || entry >= static_cast<int>(web::kFieldMenu.size())) return Result("");
-    return Result(std::string(web::kFieldMenu[static_cast<std::size_t>(entry)].text));
+    if (entry < 0 || entry >= static_cast<int>(form::kFieldMenu.size())) return Result("");
+    return Result(std::string(form::kFieldMenu[static_cast<std::size_t>(entry)].text));
 }
 
 FP_EXPORT unsigned fp_list_menu_text(int entry) {

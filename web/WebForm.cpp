@@ -10,15 +10,6 @@ namespace web {
 
 namespace {
 
-constexpr int kVkSpace = 0x20;
-constexpr int kVkTab = 0x09;
-constexpr int kVkOemOpenBracket = 0xDB;  // [ \ ] on a US layout: Ctrl gives 0x1B..0x1D
-constexpr int kVkOemCloseBracket = 0xDD;
-
-bool Held(form::TShiftState shift, form::TShiftState flag) {
-    return (shift & flag) != 0;
-}
-
 void AppendJsonString(std::string& out, std::string_view utf8) {
     static constexpr char kHex[] = "0123456789abcdef";
     out += '"';
@@ -64,33 +55,6 @@ std::size_t BoundaryAt(double x, const std::vector<double>& boundaries) {
 
 }  // namespace
 
-char32_t KeyCharacter(int vk, form::TShiftState shift, char32_t produced) {
-    const bool ctrl = Held(shift, form::ssCtrl), alt = Held(shift, form::ssAlt);
-    if (alt && !ctrl) return 0;
-    switch (vk) {
-        case form::kVkBack:
-            return ctrl ? 0x7F : 0x08;
-        case form::kVkReturn:
-            return 0x0D;
-        case form::kVkEscape:
-            return 0x1B;
-        case form::kVkDelete:
-        case form::kVkInsert:
-            return 0;
-        default:
-            break;
-    }
-    // Ctrl with Alt is AltGr on many layouts: the layout's character stands.
-    if (ctrl && !alt) {
-        if (vk >= 'A' && vk <= 'Z') return static_cast<char32_t>(vk - 'A' + 1);
-        if (vk >= kVkOemOpenBracket && vk <= kVkOemCloseBracket)
-            return static_cast<char32_t>(0x1B + vk - kVkOemOpenBracket);
-        return 0;
-    }
-    if (produced < 0x20 || produced == 0x7F) return 0;
-    return produced;
-}
-
 TWebForm::TWebForm(std::u32string_view editMask, std::u32string_view initialText)
     : core_(*this, editMask, initialText) {
     ShowField(core_.Field());
@@ -100,46 +64,22 @@ TListState& TWebForm::List(int byteNumber) {
     return lists_.at(static_cast<std::size_t>(byteNumber - 1));
 }
 
-TKeyOutcome TWebForm::Key(form::TFocus focus, int byteNumber, int vk, form::TShiftState shift,
-                          char32_t produced) {
-    if (messageOpen_) return TKeyOutcome::Done;
-    if (vk == kVkTab) return TKeyOutcome::Ignored;
-    if (core_.FormKey(focus, vk, shift)) return TKeyOutcome::Done;
-    switch (focus) {
-        case form::TFocus::Button:
-            // Space presses the button as the browser's own button does on release.
-            return TKeyOutcome::Ignored;
-        case form::TFocus::List:
-            return ListKey(byteNumber, vk, shift);
-        case form::TFocus::Field:
-            break;
-    }
-    const bool ctrl = Held(shift, form::ssCtrl), alt = Held(shift, form::ssAlt);
-    const bool paste =
-        (vk == 'V' && ctrl && !alt) || (vk == form::kVkInsert && Held(shift, form::ssShift));
-    if (paste) return TKeyOutcome::PasteWanted;
-    const char32_t character = KeyCharacter(vk, shift, produced);
-    if (!form::TFormCore::IsFieldCommandKey(vk, shift) && character == 0 && vk != form::kVkBack &&
-        vk != form::kVkDelete)
-        return TKeyOutcome::Ignored;
-    core_.FieldKey(vk, shift, character);
-    return TKeyOutcome::Done;
+form::TKeyOutcome TWebForm::Key(form::TFocus focus, int byteNumber, int vk, form::TShiftState shift,
+                                char32_t produced) {
+    const form::TKeyOutcome outcome = core_.Key(focus, byteNumber, vk, shift, produced);
+    if (outcome != form::TKeyOutcome::Ignored || focus != form::TFocus::List) return outcome;
+    return ListKey(byteNumber, vk, shift);
 }
 
-TKeyOutcome TWebForm::ListKey(int byteNumber, int vk, form::TShiftState shift) {
-    if (const auto command = form::ListKeyCommand(vk, shift)) {
-        if (*command == form::TListCommand::PasteValue) return TKeyOutcome::PasteWanted;
-        core_.ListCommand(byteNumber, *command);
-        return TKeyOutcome::Done;
-    }
+form::TKeyOutcome TWebForm::ListKey(int byteNumber, int vk, form::TShiftState shift) {
     TListState state = List(byteNumber);
     const int last = status::kLineCount - 1;
     int line = -1;
     switch (vk) {
-        case kVkSpace:
+        case form::kVkSpace:
             // Only a selected line toggles; Space never selects the current line by itself.
             if (shift == 0 && state.selected >= 0) core_.LineToggled(byteNumber, state.selected);
-            return TKeyOutcome::Done;
+            return form::TKeyOutcome::Done;
         case form::kVkUp:
             line = state.current < 0 ? 0 : std::max(state.current - 1, 0);
             break;
@@ -155,84 +95,42 @@ TKeyOutcome TWebForm::ListKey(int byteNumber, int vk, form::TShiftState shift) {
             line = last;
             break;
         default:
-            return TKeyOutcome::Ignored;
+            return form::TKeyOutcome::Ignored;
     }
     SetList(byteNumber, {line, line});
-    return TKeyOutcome::Done;
+    return form::TKeyOutcome::Done;
 }
 
 void TWebForm::Paste(form::TFocus focus, int byteNumber, std::u32string_view clipboardText) {
-    if (messageOpen_) return;
-    clipboard_ = clipboardText;
-    if (focus == form::TFocus::Field)
-        core_.FieldPaste();
-    else if (focus == form::TFocus::List)
-        core_.ListCommand(byteNumber, form::TListCommand::PasteValue);
-    clipboard_.clear();
+    if (!core_.WaitingForMessage()) core_.Paste(focus, byteNumber, clipboardText);
 }
 
 void TWebForm::TypeText(std::u32string_view text) {
-    if (messageOpen_) return;
-    for (const char32_t c : text) core_.FieldKey(0, 0, c);
+    for (const char32_t c : text) core_.FieldCharacter(c);
 }
 
-bool TWebForm::FieldMenuEnabled(TFieldMenuCommand command) const {
-    switch (command) {
-        case TFieldMenuCommand::Undo:
-            return false;  // the field keeps no undo history
-        case TFieldMenuCommand::Cut:
-        case TFieldMenuCommand::Copy:
-        case TFieldMenuCommand::Delete:
-            return core_.Field().SelLength() > 0;
-        case TFieldMenuCommand::Paste:
-        case TFieldMenuCommand::SelectAll:
-        case TFieldMenuCommand::PasteValue:
-            return true;
-    }
-    return false;
+bool TWebForm::FieldMenuEnabled(form::TFieldMenuCommand command) const {
+    return core_.FieldMenuEnabled(command, true);
 }
 
-void TWebForm::FieldMenu(TFieldMenuCommand command, std::u32string_view clipboardText) {
-    if (messageOpen_ || !FieldMenuEnabled(command)) return;
-    switch (command) {
-        case TFieldMenuCommand::Undo:
-            break;
-        case TFieldMenuCommand::Cut:
-            core_.FieldCut();
-            break;
-        case TFieldMenuCommand::Copy:
-            core_.FieldCopy();
-            break;
-        case TFieldMenuCommand::Paste:
-            Paste(form::TFocus::Field, 0, clipboardText);
-            break;
-        case TFieldMenuCommand::Delete:
-            core_.FieldClear();
-            break;
-        case TFieldMenuCommand::SelectAll:
-            core_.FieldSelectAll();
-            break;
-        case TFieldMenuCommand::PasteValue:
-            clipboard_ = clipboardText;
-            core_.ListCommand(1, form::TListCommand::PasteValue);
-            clipboard_.clear();
-            break;
-    }
+void TWebForm::FieldMenu(form::TFieldMenuCommand command, std::u32string_view clipboardText) {
+    if (!core_.WaitingForMessage() && FieldMenuEnabled(command))
+        core_.FieldMenu(command, clipboardText);
 }
 
 void TWebForm::FieldPress(double x, const std::vector<double>& boundaries) {
-    if (messageOpen_) return;
+    if (core_.WaitingForMessage()) return;
     core_.FieldClick(CellAt(x, boundaries));
 }
 
 void TWebForm::FieldDrag(double x, const std::vector<double>& boundaries) {
-    if (messageOpen_) return;
+    if (core_.WaitingForMessage()) return;
     core_.FieldDrag(BoundaryAt(x, boundaries));
 }
 
 void TWebForm::ListPress(int byteNumber, int line, double x, double boxWidth,
                          form::TMouseButton button) {
-    if (messageOpen_ || line < 0 || line >= status::kLineCount) return;
+    if (core_.WaitingForMessage() || line < 0 || line >= status::kLineCount) return;
     SetList(byteNumber, {line, line});
     // The box and a little beside it count as the box: a press there toggles the line.
     if (button == form::TMouseButton::mbLeft && x >= 0 &&
@@ -242,66 +140,63 @@ void TWebForm::ListPress(int byteNumber, int line, double x, double boxWidth,
 
 void TWebForm::ListRelease(int byteNumber, form::TMouseButton button, form::TShiftState shift,
                            int x, int y) {
-    if (messageOpen_) return;
+    if (core_.WaitingForMessage()) return;
     core_.ListMouseUp(byteNumber, button, shift, x, y);
 }
 
 void TWebForm::ListTap(int byteNumber, int line) {
-    if (messageOpen_ || line < 0 || line >= status::kLineCount) return;
+    if (core_.WaitingForMessage() || line < 0 || line >= status::kLineCount) return;
     SetList(byteNumber, {line, line});
     core_.LineToggled(byteNumber, line);
 }
 
 void TWebForm::ListMenu(int byteNumber, form::TListCommand command,
                         std::u32string_view clipboardText) {
-    if (messageOpen_) return;
-    clipboard_ = clipboardText;
-    core_.ListCommand(byteNumber, command);
-    clipboard_.clear();
+    if (core_.WaitingForMessage()) return;
+    core_.ListCommand(byteNumber, command, clipboardText);
 }
 
 void TWebForm::ButtonClick() {
-    if (!messageOpen_) core_.Button1Click();
+    if (!core_.WaitingForMessage()) core_.Button1Click();
 }
 
 void TWebForm::WriteField(std::u32string_view text) {
-    if (!messageOpen_) core_.WriteField(text);
+    if (!core_.WaitingForMessage()) core_.WriteField(text);
 }
 
 std::string TWebForm::TakeEvents() {
-    std::string out = "[";
-    while (!events_.empty() && !messageOpen_) {
-        if (out.size() > 1) out += ',';
-        out += events_.front().json;
-        messageOpen_ = events_.front().message;
-        events_.pop_front();
-    }
-    out += ']';
+    if (!events_.empty()) events_.pop_back();  // the last comma
+    std::string out = "[" + events_ + "]";
+    events_.clear();
     return out;
 }
 
 void TWebForm::MessageClosed() {
-    messageOpen_ = false;
+    core_.MessageClosed();
+}
+
+void TWebForm::Push(std::string json) {
+    events_ += json;
+    events_ += ',';
 }
 
 void TWebForm::SetList(int byteNumber, TListState state) {
     List(byteNumber) = state;
-    events_.push_back({"{\"e\":\"list\",\"b\":" + std::to_string(byteNumber) +
-                       ",\"current\":" + std::to_string(state.current) +
-                       ",\"selected\":" + std::to_string(state.selected) + "}"});
+    Push("{\"e\":\"list\",\"b\":" + std::to_string(byteNumber) + ",\"current\":" +
+         std::to_string(state.current) + ",\"selected\":" + std::to_string(state.selected) + "}");
 }
 
 void TWebForm::ShowField(const TMaskText& field) {
     // The page's field counts in UTF-16 units.
     const std::size_t start = field.ToUtf16(field.SelStart());
     const std::size_t end = field.ToUtf16(field.SelStart() + field.SelLength());
-    events_.push_back({"{\"e\":\"field\",\"text\":" + JsonString(field.EditText()) + ",\"start\":" +
-                       std::to_string(start) + ",\"end\":" + std::to_string(end) + "}"});
+    Push("{\"e\":\"field\",\"text\":" + JsonString(field.EditText()) +
+         ",\"start\":" + std::to_string(start) + ",\"end\":" + std::to_string(end) + "}");
 }
 
 void TWebForm::ShowCheck(int byteNumber, int line, bool checked) {
-    events_.push_back({"{\"e\":\"check\",\"b\":" + std::to_string(byteNumber) + ",\"l\":" +
-                       std::to_string(line) + ",\"v\":" + (checked ? "true" : "false") + "}"});
+    Push("{\"e\":\"check\",\"b\":" + std::to_string(byteNumber) + ",\"l\":" + std::to_string(line) +
+         ",\"v\":" + (checked ? "true" : "false") + "}");
 }
 
 void TWebForm::ClearListSelection(int byteNumber) {
@@ -311,23 +206,19 @@ void TWebForm::ClearListSelection(int byteNumber) {
 void TWebForm::ShowMessage(const std::string& utf8) {
     std::string json = "{\"e\":\"message\",\"text\":";
     AppendJsonString(json, utf8);
-    events_.push_back({json + "}", true});
+    Push(json + "}");
 }
 
 void TWebForm::SetClipboard(std::u32string_view text) {
-    events_.push_back({"{\"e\":\"clipboard\",\"text\":" + JsonString(text) + "}"});
-}
-
-std::u32string TWebForm::ClipboardText() {
-    return clipboard_;
+    Push("{\"e\":\"clipboard\",\"text\":" + JsonString(text) + "}");
 }
 
 void TWebForm::Announce(std::u32string_view text) {
-    events_.push_back({"{\"e\":\"announce\",\"text\":" + JsonString(text) + "}"});
+    Push("{\"e\":\"announce\",\"text\":" + JsonString(text) + "}");
 }
 
 void TWebForm::Close() {
-    events_.push_back({"{\"e\":\"close\"}"});
+    Push("{\"e\":\"close\"}");
 }
 
 }  // namespace web

@@ -41,6 +41,11 @@
  * @property {(byteNumber: number) => number} fp_list_name
  * @property {(line: number) => number} fp_line_description
  * @property {(entry: number) => number} fp_field_menu_text
+ * @property {() => number} fp_field_menu_count
+ * @property {() => number} fp_list_menu_count
+ * @property {() => number} fp_key_cut
+ * @property {() => number} fp_key_copy
+ * @property {() => number} fp_key_paste
  * @property {(entry: number) => number} fp_list_menu_text
  * @property {(length: number) => number} fp_title
  */
@@ -242,30 +247,35 @@ export class Core {
         return this.result(this.x.fp_line_description(line));
     }
 
-    /** @returns {MenuEntry[]} the field's menu, as the core has it now */
+    /** @returns {MenuEntry[]} the field's menu, as the core has it now; "" is a separator */
     fieldMenuEntries() {
         const entries = [];
-        for (let entry = 0; ; ++entry) {
+        for (let entry = 0; entry < this.x.fp_field_menu_count(); ++entry) {
             const text = this.result(this.x.fp_field_menu_text(entry));
-            if (!text) return entries;
             entries.push({
                 text, entry, enabled: this.x.fp_field_menu_enabled(entry) !== 0,
                 wantsClipboard: this.x.fp_field_menu_wants_clipboard(entry) !== 0,
             });
         }
+        return entries;
     }
 
     /** @returns {MenuEntry[]} */
     listMenuEntries() {
         const entries = [];
-        for (let entry = 0; ; ++entry) {
+        for (let entry = 0; entry < this.x.fp_list_menu_count(); ++entry) {
             const text = this.result(this.x.fp_list_menu_text(entry));
-            if (!text) return entries;
             entries.push({
                 text, entry, enabled: true,
                 wantsClipboard: this.x.fp_list_menu_wants_clipboard(entry) !== 0,
             });
         }
+        return entries;
+    }
+
+    /** The core's codes of a keyboard's own Cut, Copy and Paste keys, by the browser's names. */
+    ownKeys() {
+        return { Cut: this.x.fp_key_cut(), Copy: this.x.fp_key_copy(), Paste: this.x.fp_key_paste() };
     }
 
     /** @param {string} programPath */

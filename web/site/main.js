@@ -39,15 +39,12 @@ function shiftOf(event) {
 }
 
 /**
- * The character the layout gives for a key, 0 for none (a named key, or one with Ctrl or Alt
- * held that is not AltGr).
+ * The character the layout gives for a key, with any modifiers held; 0 for a named key.
  * @param {KeyboardEvent} event
  */
 function producedOf(event) {
     const chars = Array.from(event.key);
-    if (chars.length !== 1) return 0;
-    if ((event.ctrlKey || event.altKey) && !event.getModifierState('AltGraph')) return 0;
-    return /** @type {number} */ (chars[0].codePointAt(0));
+    return chars.length === 1 ? /** @type {number} */ (chars[0].codePointAt(0)) : 0;
 }
 
 /** @param {MouseEvent} event */
@@ -91,6 +88,8 @@ class Page {
         /** @type {Element | null} */
         this.focusBeforeBox = null;
         this.fieldShown = { text: '', start: 0, end: 0 };
+        /** @type {Record<string, number>} the keys by their place, the keyboard's own keys too */
+        this.virtualKeys = { ...kVirtualKeys, ...core.ownKeys() };
         this.tabOrder = description.tabOrder;
         const main = document.querySelector('main');
         if (!main) throw new Error('the page has no main element');
@@ -316,7 +315,7 @@ class Page {
     key(event, focus, byteNumber) {
         if (event.isComposing || event.key === 'Process' || event.key === 'Unidentified') return;
         if (event.code === 'ContextMenu' || (event.shiftKey && event.key === 'F10')) return;
-        const vk = kVirtualKeys[event.code] ?? 0;
+        const vk = this.virtualKeys[event.code] ?? 0;
         const produced = producedOf(event);
         if (vk === 0 && produced === 0) return;
         const outcome = this.core.key(focus, byteNumber, vk, shiftOf(event), produced);
@@ -522,6 +521,10 @@ class Page {
         menu.replaceChildren();
         this.menuReturn = document.activeElement;
         for (const entry of entries) {
+            if (!entry.text) {
+                menu.append(make('div', { role: 'separator' }));
+                continue;
+            }
             const item = make('div', { role: 'menuitem', tabindex: '-1' }, entry.text);
             if (!entry.enabled) item.setAttribute('aria-disabled', 'true');
             item.addEventListener('click', () => {
@@ -690,6 +693,8 @@ class Page {
         if (!this.dialog.open) return;
         this.dialog.close();
         if (this.focusBeforeBox instanceof HTMLElement) this.focusBeforeBox.focus();
+        // Focus coming back may move the browser's own caret: the field as the core has it.
+        this.showField();
         this.core.messageClosed();
         this.drain();
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "BehaviourTable.h"
+#include "FieldMenuText.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ public:
     }
     void SetClipboard(const std::string& text) override { Call({"SetClipboard", text}); }
     void ContextMenu(behaviour::TMenuCommand command) override {
-        Call({"ContextMenu", std::to_string(static_cast<int>(command))});
+        Call({"ContextMenu", std::string(behaviour::FieldMenuText(command))});
     }
     void ListContextMenu(int byteNumber, behaviour::TListMenuCommand command) override {
         Call({"ListContextMenu", std::to_string(byteNumber),

@@ -8,8 +8,11 @@ const kKeys = {
     Left: 'ArrowLeft', Right: 'ArrowRight', Up: 'ArrowUp', Down: 'ArrowDown', Home: 'Home',
     End: 'End', PageUp: 'PageUp', PageDown: 'PageDown', Backspace: 'Backspace',
     Delete: 'Delete', Insert: 'Insert', Enter: 'Enter', KeypadEnter: 'NumpadEnter',
-    Escape: 'Escape', Space: 'Space', Tab: 'Tab',
+    Escape: 'Escape', Space: 'Space', Tab: 'Tab', LeftBracket: 'BracketLeft',
 };
+// A keyboard's own keys, which Playwright's keyboard has no names for: sent as Chromium gets
+// them from the system.
+const kOwnKeys = { CopyKey: 'Copy', PasteKey: 'Paste', CutKey: 'Cut' };
 const kShift = 1, kCtrl = 2, kAlt = 4;
 
 export class PageDriver {
@@ -92,6 +95,14 @@ export class PageDriver {
     }
 
     async Key(name, modifiers) {
+        if (kOwnKeys[name]) {
+            const cdp = await this.page.context().newCDPSession(this.page);
+            for (const type of ['rawKeyDown', 'keyUp'])
+                await cdp.send('Input.dispatchKeyEvent', { type, key: kOwnKeys[name], code: kOwnKeys[name] });
+            await cdp.detach();
+            await this.settle();
+            return;
+        }
         let key = kKeys[name] ?? `Key${name}`;
         const mods = Number(modifiers);
         if (mods & kAlt) key = `Alt+${key}`;
@@ -180,20 +191,22 @@ export class PageDriver {
 
     // A grayed entry cannot be chosen: the menu is closed unused, as a user closes it.
     async chooseFromMenu(entry) {
-        const item = this.page.getByRole('menu').getByRole('menuitem').nth(Number(entry));
+        const items = this.page.getByRole('menu').getByRole('menuitem');
+        const item = typeof entry === 'string' ? items.getByText(entry, { exact: true }) : items.nth(Number(entry));
         if (await item.getAttribute('aria-disabled') === 'true') await this.page.keyboard.press('Escape');
         else await item.click();
         await this.settle();
     }
 
-    async ContextMenu(command) {
+    // The entry by its text, as the core names it.
+    async ContextMenu(text) {
         await this.page.getByRole('textbox').click({ button: 'right' });
-        await this.chooseFromMenu(command);
+        await this.chooseFromMenu(text);
     }
 
     async ListContextMenu(byteNumber, command) {
         await this.line(byteNumber, 0).click({ button: 'right' });
-        await this.chooseFromMenu(command);
+        await this.chooseFromMenu(Number(command));
     }
 
     async IsOpen() {

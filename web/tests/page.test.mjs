@@ -128,7 +128,8 @@ test('the field\'s context menu and the lists\', with the mouse and the keyboard
         await field(page).click({ button: 'right' });
         const menu = page.getByRole('menu');
         assert.deepEqual(await menu.getByRole('menuitem').allTextContents(),
-            ['Отменить', 'Вырезать', 'Копировать', 'Вставить', 'Удалить', 'Выделить все', 'Вставить значение']);
+            ['Отменить', 'Вырезать', 'Копировать', 'Вставить', 'Удалить', 'Выделить всё', 'Вставить значение']);
+        assert.equal(await menu.getByRole('separator').count(), 3);
         assert.deepEqual(await menu.getByRole('menuitem').evaluateAll((items) =>
             items.map((i) => i.getAttribute('aria-disabled') === 'true')),
             [true, false, false, false, false, false, false]);
