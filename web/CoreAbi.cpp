@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "AccessibleNames.h"
+#include "FormFacts.h"
 #include "StatusLayout.h"
 #include "Utf8.h"
 #include "WebForm.h"
@@ -218,6 +219,28 @@ FP_EXPORT unsigned fp_field_menu_text(int entry) {
 FP_EXPORT unsigned fp_list_menu_text(int entry) {
     if (entry < 0 || entry >= static_cast<int>(form::kListMenu.size())) return Result("");
     return Result(std::string(form::kListMenu[static_cast<std::size_t>(entry)].text));
+}
+
+namespace {
+
+// A CSS font: the designed face first, then the faces that stand in for it where it is missing.
+template <std::size_t N>
+std::string CssFont(const formfacts::TFontFact& font,
+                    const std::array<std::string_view, N>& fallbacks, std::string_view generic) {
+    std::string css = std::to_string(font.PixelSize()) + "px \"" + std::string(font.name) + "\"";
+    for (const std::string_view face : fallbacks) css += ", \"" + std::string(face) + "\"";
+    return css + ", " + std::string(generic);
+}
+
+}  // namespace
+
+// The fonts of the window and of the field, as the desktop windows request them.
+FP_EXPORT unsigned fp_window_font() {
+    return Result(CssFont(formfacts::kWindowFont, formfacts::kWindowFontFallbacks, "sans-serif"));
+}
+
+FP_EXPORT unsigned fp_field_font() {
+    return Result(CssFont(formfacts::kFieldFont, formfacts::kFieldFontFallbacks, "monospace"));
 }
 
 // The application's title, which captions every message box, from the program file's path

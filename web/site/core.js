@@ -48,6 +48,8 @@
  * @property {() => number} fp_key_paste
  * @property {(entry: number) => number} fp_list_menu_text
  * @property {(length: number) => number} fp_title
+ * @property {() => number} fp_window_font
+ * @property {() => number} fp_field_font
  */
 
 /** @typedef {{text: string, entry: number, enabled: boolean, wantsClipboard: boolean}} MenuEntry */
@@ -276,6 +278,14 @@ export class Core {
     /** The core's codes of a keyboard's own Cut, Copy and Paste keys, by the browser's names. */
     ownKeys() {
         return { Cut: this.x.fp_key_cut(), Copy: this.x.fp_key_copy(), Paste: this.x.fp_key_paste() };
+    }
+
+    /** The window's and the field's fonts, as CSS. */
+    fonts() {
+        return {
+            window: this.result(this.x.fp_window_font()),
+            field: this.result(this.x.fp_field_font()),
+        };
     }
 
     /** @param {string} programPath */

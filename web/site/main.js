@@ -112,6 +112,9 @@ class Page {
     /** @param {FormDescription} description */
     build(description) {
         document.title = description.title;
+        const fonts = this.core.fonts();
+        document.documentElement.style.setProperty('--window-font', fonts.window);
+        document.documentElement.style.setProperty('--field-font', fonts.field);
         /** @type {HTMLElement[]} */
         const elements = [];
         description.controls.forEach((control, index) => {
