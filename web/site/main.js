@@ -256,6 +256,8 @@ class Page {
         field.addEventListener('compositionend', (e) => {
             this.core.type(e.data);
             this.drain();
+            // What the input method wrote into the control itself goes; the core's text stays.
+            this.showField();
         });
         field.addEventListener('drop', (e) => e.preventDefault());
         // The core places the caret and the selection: never the browser.
@@ -277,6 +279,7 @@ class Page {
             const byteNumber = index + 1;
             list.addEventListener('keydown', (e) => this.key(e, Focus.List, byteNumber));
             list.addEventListener('pointerdown', (e) => this.listPointer(e, byteNumber));
+            list.addEventListener('click', (e) => this.listTapped(e, byteNumber));
             list.addEventListener('pointerup', (e) => {
                 const rect = list.getBoundingClientRect();
                 this.core.listRelease(byteNumber, buttonOf(e), shiftOf(e), e.clientX - rect.left,
@@ -495,6 +498,9 @@ class Page {
         const list = this.lists[byteNumber - 1];
         const item = /** @type {HTMLElement | null} */ (
             /** @type {Element} */ (event.target).closest('[role=option]'));
+        // A finger ticks a line when it lifts without having scrolled the page: the click
+        // that the browser makes of a tap (listTapped).
+        if (event.pointerType === 'touch') return;
         event.preventDefault();
         list.focus();
         // The release comes back to the list, wherever it happens (over a menu opened by the
@@ -502,14 +508,23 @@ class Page {
         list.setPointerCapture(event.pointerId);
         if (!item) return;
         const line = Number(item.dataset.line);
-        if (event.pointerType === 'touch') {
-            this.core.listTap(byteNumber, line);
-        } else {
-            const box = /** @type {HTMLElement} */ (item.querySelector('.box'));
-            const left = item.getBoundingClientRect().left;
-            const boxRight = box.getBoundingClientRect().right - left;
-            this.core.listPress(byteNumber, line, event.clientX - left, boxRight, buttonOf(event));
-        }
+        const box = /** @type {HTMLElement} */ (item.querySelector('.box'));
+        const left = item.getBoundingClientRect().left;
+        const boxRight = box.getBoundingClientRect().right - left;
+        this.core.listPress(byteNumber, line, event.clientX - left, boxRight, buttonOf(event));
+        this.drain();
+    }
+
+    /**
+     * @param {MouseEvent} event
+     * @param {number} byteNumber
+     */
+    listTapped(event, byteNumber) {
+        if (!(event instanceof PointerEvent) || event.pointerType !== 'touch') return;
+        const item = /** @type {HTMLElement | null} */ (
+            /** @type {Element} */ (event.target).closest('[role=option]'));
+        this.lists[byteNumber - 1].focus();
+        if (item) this.core.listTap(byteNumber, Number(item.dataset.line));
         this.drain();
     }
 

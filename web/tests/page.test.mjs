@@ -179,6 +179,16 @@ test('a phone: one column, no sideways scrolling, every line readable, a tap tic
         assert.equal(await field(page).inputValue(), '00 00 20 00 00 00');
         await line.locator('.text').tap();
         assert.equal(await field(page).inputValue(), '00 00 00 00 00 00');
+        // A finger that scrolls the page over the lines ticks none of them.
+        const cdp = await page.context().newCDPSession(page);
+        const box = await list(page, 5).getByRole('option').nth(1).boundingBox();
+        const at = (y) => [{ x: box.x + 60, y }];
+        await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: at(box.y + 10) });
+        for (let dy = 10; dy <= 200; dy += 10)
+            await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: at(box.y + 10 - dy) });
+        await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+        assert.equal(await field(page).inputValue(), '00 00 00 00 00 00');
+        assert.equal(await ticks(page), '0'.repeat(48));
         assert.deepEqual(await violations(page), []);
     });
 });
