@@ -1,6 +1,8 @@
 // Keeps the window working offline: every file of the page is cached when the worker is
-// installed, answered from the cache first, and refreshed from the network when there is one.
-const cacheName = 'fpstatus-site-1';
+// installed and answered from the cache. The cache is named after the page's files at build
+// time, so a new build is a new worker that takes the whole new page at once, and the old cache
+// goes when it takes over.
+const cacheName = '@CACHE_NAME@';
 const files = [
     './', 'index.html', 'style.css', 'main.js', 'core.js', 'form.json', 'fpstatus.wasm',
     'manifest.webmanifest', 'icons/fpstatus.svg', 'icons/fpstatus-48.png',
@@ -22,16 +24,6 @@ worker.addEventListener('activate', (event) => {
 worker.addEventListener('fetch', (event) => {
     const request = event.request;
     if (request.method !== 'GET' || new URL(request.url).origin !== location.origin) return;
-    event.respondWith(caches.open(cacheName).then(async (cache) => {
-        const cached = await cache.match(request, { ignoreSearch: true });
-        const fresh = fetch(request).then((response) => {
-            if (response.ok) cache.put(request, response.clone());
-            return response;
-        });
-        if (cached) {
-            event.waitUntil(fresh.catch(() => undefined));
-            return cached;
-        }
-        return fresh;
-    }));
+    event.respondWith(caches.open(cacheName).then(async (cache) =>
+        (await cache.match(request, { ignoreSearch: true })) ?? fetch(request)));
 });

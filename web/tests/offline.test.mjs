@@ -2,7 +2,7 @@
 // the network is gone, and Chromium finds nothing in the way of installing the page.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdtemp, rm } from 'node:fs/promises';
+import { cp, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { chromium } from 'playwright-core';
@@ -87,4 +87,41 @@ test('installable: a manifest with the program\'s name and icons, nothing in the
         assert.ok(manifest.icons.some((i) => i.sizes === '256x256'));
         assert.deepEqual(errors, []);
     });
+});
+
+test('a new build reaches an installed page whole, at the next visit but one', async () => {
+    // A copy of the site that a new build then replaces, as a server's folder is replaced.
+    const folder = await mkdtemp(join(tmpdir(), 'fpstatus-site-'));
+    await cp(site, folder, { recursive: true });
+    const copy = await serve(folder);
+    try {
+        await withProfile(async (context, errors) => {
+            const page = watch(context.pages()[0] ?? await context.newPage(), errors);
+            await page.goto(copy.url);
+            await page.evaluate(() => navigator.serviceWorker.ready);
+            await page.reload();
+            await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+            const marker = (p) => p.evaluate(() => document.querySelector('noscript')?.textContent);
+            const old = await marker(page);
+
+            const index = join(folder, 'index.html'), worker = join(folder, 'sw.js');
+            await writeFile(index, (await readFile(index, 'utf8')).replace(old, 'новая сборка'));
+            await writeFile(worker, (await readFile(worker, 'utf8')).replace(/fpstatus-[0-9a-f]+/, 'fpstatus-0123456789abcdef'));
+            // The installed page opens as it was; its worker finds the new build meanwhile.
+            await page.reload();
+            await page.waitForSelector('body[data-ready]');
+            assert.equal(await marker(page), old);
+            const keys = () => page.evaluate(() => caches.keys());
+            for (let i = 0; i < 100 && (await keys()).join() !== 'fpstatus-0123456789abcdef'; ++i)
+                await page.waitForTimeout(50);
+            assert.deepEqual(await keys(), ['fpstatus-0123456789abcdef'], 'the old build\'s cache gone');
+            await page.reload();
+            await page.waitForSelector('body[data-ready]');
+            assert.equal(await marker(page), 'новая сборка');
+            assert.deepEqual(errors, []);
+        });
+    } finally {
+        await copy.close();
+        await rm(folder, { recursive: true, force: true });
+    }
 });
