@@ -289,6 +289,12 @@ class Page {
             list.addEventListener('contextmenu', (e) => this.listMenu(e, byteNumber));
         });
 
+        // A press beside the controls leaves the focus where it is, as in a desktop window.
+        this.form.addEventListener('mousedown', (e) => {
+            const target = /** @type {Element} */ (e.target);
+            if (!target.closest('input, button, [role=listbox], [role=menu], dialog')) e.preventDefault();
+        });
+
         document.addEventListener('paste', (e) => this.pasteEvent(e));
         document.addEventListener('copy', (e) => this.copyEvent(e));
         document.addEventListener('cut', (e) => this.copyEvent(e));

@@ -101,6 +101,20 @@ test('Tab and Shift+Tab go round the desktop window\'s order', async () => {
     });
 });
 
+test('a press beside the controls keeps the focus where it was, and Escape still closes', async () => {
+    await onPage({}, async (page) => {
+        await list(page, 3).getByRole('option').nth(1).locator('.text').click();
+        const group = await page.locator('[data-name=GroupBox2]').boundingBox();
+        await page.mouse.click(group.x + group.width - 3, group.y + 40);
+        const scroll = await page.locator('[data-name=ScrollBox1]').boundingBox();
+        await page.mouse.click(scroll.x + 3, scroll.y + 3);
+        assert.equal(await focusName(page), 'CheckListBox3');
+        // An ordinary tab refuses window.close(); the page asked for it all the same.
+        await page.keyboard.press('Escape');
+        assert.equal(await page.evaluate(() => document.body.dataset.closed), 'true');
+    });
+});
+
 test('message boxes: one at a time, in order, each closed by Enter, Escape, Space or OK', async () => {
     await onPage({}, async (page) => {
         await page.evaluate(() => window.fpstatus.writeField('12 34 56 78 9A BC'));
