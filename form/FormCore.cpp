@@ -1,7 +1,10 @@
 #include "FormCore.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <utility>
 
+#include "FormFacts.h"
 #include "StatusReport.h"
 #include "Utf8.h"
 
@@ -83,7 +86,21 @@ void TFormCore::TList::SetChecked(int line, bool checked) {
 }
 
 void TFormCore::TList::ClearSelection() {
-    core->Show([view = &core->view_, n = byteNumber] { view->ClearListSelection(n); });
+    // The list's current line goes with its selection; the shell is told even when the core
+    // knew of none, as its toolkit may keep a current line of its own.
+    current = -1;
+    selected = false;
+    core->Show([view = &core->view_, n = byteNumber] { view->ShowListSelection(n, -1, false); });
+}
+
+void TFormCore::TList::MakeCurrent(int line, bool select) {
+    select = select && line >= 0;
+    if (line == current && select == selected) return;
+    current = line;
+    selected = select;
+    core->Show([view = &core->view_, n = byteNumber, line, select] {
+        view->ShowListSelection(n, line, select);
+    });
 }
 
 bool TFormCore::Checked(int byteNumber, int line) const {
@@ -308,6 +325,22 @@ void TFormCore::FieldDrag(std::size_t boundary) {
     ShowField();
 }
 
+void TFormCore::FieldPress(std::span<const int> boundaries, int x) {
+    std::size_t cell = 0;
+    while (cell + 1 < boundaries.size() && x >= boundaries[cell + 1]) ++cell;
+    // The character that holds the unit: either half of a pair of UTF-16 units is its one.
+    const TMaskText& model = field_.model;
+    const std::size_t units = model.ToUtf16(model.EditText().size());
+    FieldClick(cell < units ? model.ToCharacters(cell + 1) - 1 : model.ToCharacters(cell));
+}
+
+void TFormCore::FieldDragTo(std::span<const int> boundaries, int x) {
+    std::size_t nearest = 0;
+    for (std::size_t i = 1; i < boundaries.size(); ++i)
+        if (std::abs(boundaries[i] - x) < std::abs(boundaries[nearest] - x)) nearest = i;
+    FieldDrag(field_.model.ToCharacters(nearest));
+}
+
 void TFormCore::FieldSelect(std::size_t start, std::size_t end) {
     if (WaitingForMessage()) return;
     field_.model.ClickAt(start);
@@ -411,14 +444,54 @@ std::optional<TListCommand> ListKeyCommand(int key, TShiftState shift) {
     if (key == kKeyCopy || (shift == ssCtrl && (key == 'C' || key == kVkInsert)))
         return TListCommand::CopyState;
     if (key == kKeyPaste) return TListCommand::PasteValue;
+    // Alt with these keys is the system's; Ctrl and Shift move as without them, since only one
+    // line is ever selected.
+    if (shift & ssAlt) return std::nullopt;
+    switch (key) {
+        case kVkSpace:
+            if (shift & ssCtrl) return std::nullopt;
+            return TListCommand::ToggleSelected;
+        case kVkUp:
+            return TListCommand::Up;
+        case kVkDown:
+            return TListCommand::Down;
+        case kVkHome:
+        case kVkPrior:  // every line is in view: a page is the whole list
+            return TListCommand::Top;
+        case kVkEnd:
+        case kVkNext:
+            return TListCommand::Bottom;
+        default:
+            break;
+    }
     if ((shift == ssCtrl && key == 'V') || (shift == ssShift && key == kVkInsert))
         return TListCommand::PasteValue;
     return std::nullopt;
 }
 
-void TFormCore::ListCommand(int, TListCommand command, std::u32string_view clipboardText) {
+void TFormCore::ListCommand(int byteNumber, TListCommand command,
+                            std::u32string_view clipboardText) {
     if (WaitingForMessage()) return;
+    TList& list = lists_.at(static_cast<std::size_t>(byteNumber - 1));
+    const int last = list.Count() - 1;
     switch (command) {
+        case TListCommand::ToggleSelected:
+            // Only a selected line toggles: Space never selects the current line itself.
+            if (list.selected) LineToggled(byteNumber, list.current);
+            break;
+        // The caret keys go on from the current line; with none they start from the top line.
+        case TListCommand::Up:
+            list.MakeCurrent(list.current < 0 ? 0 : std::max(0, list.current - 1), true);
+            break;
+        case TListCommand::Down:
+            list.MakeCurrent(list.current < 0 ? 0 : std::min(last, list.current + 1), true);
+            break;
+        case TListCommand::Top:
+            list.MakeCurrent(0, true);
+            break;
+        case TListCommand::Bottom:
+            list.MakeCurrent(list.current < 0 ? 0 : last, true);
+            break;
         case TListCommand::CopyState:
             CopyState();
             break;
@@ -432,6 +505,27 @@ void TFormCore::CopyState() {
     // The report fpstatus-decode prints for the value, of the text the lists were ticked from
     // (blanks as spaces, as the conversion messages quote them).
     view_.SetClipboard(FromUtf8(status::TReportText().Report(field_.model.PlainText())));
+}
+
+void TFormCore::ListPress(int byteNumber, int line, int x, int checkBoxWidth, TMouseButton button) {
+    if (WaitingForMessage() || button != TMouseButton::mbLeft) return;
+    TList& list = lists_.at(static_cast<std::size_t>(byteNumber - 1));
+    if (line < 0 || line >= list.Count()) return;
+    list.MakeCurrent(line, true);
+    // A press in the check column toggles on the press, not on the release.
+    if (x >= 0 && x < formfacts::CheckColumnWidth(checkBoxWidth)) LineToggled(byteNumber, line);
+}
+
+void TFormCore::ListFocused(int byteNumber) {
+    if (WaitingForMessage()) return;
+    Show([this, byteNumber] { view_.ScrollListIntoView(byteNumber); });
+    TList& list = lists_.at(static_cast<std::size_t>(byteNumber - 1));
+    if (list.current < 0) list.MakeCurrent(0, false);
+}
+
+int TFormCore::ListSelection(int byteNumber) const {
+    const TList& list = lists_.at(static_cast<std::size_t>(byteNumber - 1));
+    return list.selected ? list.current : -1;
 }
 
 void TFormCore::ListMouseUp(int byteNumber, TMouseButton button, TShiftState shift, int x, int y) {

@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -43,8 +44,10 @@ inline constexpr int kKeyPaste = 0x10003;
 // The control a key was pressed in.
 enum class TFocus { Field, Button, List };
 
-// The commands of the lists' context menu, in its order, with their texts (UTF-8).
-enum class TListCommand { CopyState, PasteValue };
+// The lists' commands: those of their context menu, and their keys' (Space toggles the
+// selected line; the caret keys select another, from the top line when none is selected).
+enum class TListCommand { CopyState, PasteValue, ToggleSelected, Up, Down, Top, Bottom };
+// The context menu, in its order, with its texts (UTF-8).
 struct TListMenuEntry {
     std::string_view text;
     TListCommand command;
@@ -111,8 +114,11 @@ public:
     // boxes closed).
     virtual void FieldChanged() {}
     virtual void ShowCheck(int byteNumber, int line, bool checked) = 0;
-    // No line of the list selected and none current; the check states stay.
-    virtual void ClearListSelection(int byteNumber) = 0;
+    // The list's current line (-1 for none), selected or only current (the line a screen
+    // reader reads as focused, from which the caret keys go on); the check states stay.
+    virtual void ShowListSelection(int byteNumber, int current, bool selected) = 0;
+    // Scrolls the window's scroll box so that the whole list shows.
+    virtual void ScrollListIntoView(int byteNumber) = 0;
     // A message box captioned with the application title, one OK. A shell whose boxes block
     // returns once the box is closed; one that cannot block (a web page) returns at once and
     // calls TFormCore::MessageClosed when the user closes it: until then the core holds back
@@ -159,6 +165,12 @@ public:
     void FieldCharacter(char32_t character);
     void FieldClick(std::size_t pos);
     void FieldDrag(std::size_t boundary);
+    // The pointer in the field, on the x of each boundary between the shown text's units as
+    // the shell lays them out, left to right (in the shell's own units, UTF-16 for the
+    // platforms here: one more boundary than units). A press puts the caret on the unit under
+    // the pointer, behind the text at its end; a drag goes to the nearest boundary.
+    void FieldPress(std::span<const int> boundaries, int x);
+    void FieldDragTo(std::span<const int> boundaries, int x);
     // Selects [start, end) as a press on start dragged to end does; the caret on start for
     // an empty range.
     void FieldSelect(std::size_t start, std::size_t end);
@@ -177,8 +189,18 @@ public:
 
     // The user's toggle of a line (a click in its box, Space, a screen reader's action).
     void LineToggled(int byteNumber, int line);
-    // An entry of a list's menu; the clipboard's text for the paste.
+    // An entry of a list's menu, or a key's command; the clipboard's text for the paste.
     void ListCommand(int byteNumber, TListCommand command, std::u32string_view clipboardText = {});
+    // A mouse button pressed on `line` of a list (-1 below its lines), `x` pixels from the
+    // line's left edge, the list's check box `checkBoxWidth` wide. The left button selects the
+    // line and, inside the check column, toggles its box; the second press of a double click
+    // is one more press. Other buttons select nothing.
+    void ListPress(int byteNumber, int line, int x, int checkBoxWidth, TMouseButton button);
+    // The list received the focus, however it came: it is scrolled into view, and without a
+    // current line its top line becomes current (not selected).
+    void ListFocused(int byteNumber);
+    // The selected line, -1 for none.
+    int ListSelection(int byteNumber) const;
     void ListMouseUp(int byteNumber, TMouseButton button, TShiftState shift, int x, int y);
 
 private:
@@ -194,9 +216,12 @@ private:
         bool Checked(int line) const override;
         void SetChecked(int line, bool checked) override;
         void ClearSelection() override;
+        void MakeCurrent(int line, bool select);
         TFormCore* core = nullptr;
         int byteNumber = 0;
         std::array<bool, 8> checks{};
+        int current = -1;
+        bool selected = false;
     };
 
     // After each change of the field's text: shown, handled, reported.

@@ -30,5 +30,9 @@ inline constexpr int kDesignedTop = 205;
 inline constexpr int kScrollStep = 8;
 // Pixels beyond the check box's width that still count as a press on a line's box.
 inline constexpr int kCheckColumnSpare = 2;
+// The part of a line, from its left edge, in which a press toggles its box.
+constexpr int CheckColumnWidth(int checkBoxWidth) {
+    return checkBoxWidth + kCheckColumnSpare;
+}
 
 }  // namespace formfacts

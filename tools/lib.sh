@@ -8,19 +8,56 @@ readonly CAPTION='Состояние регистратора'
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# One build job per core: the machine's cores, without the extra jobs ninja adds by default.
-build_jobs() { nproc; }
+# One build job per core: the machine's cores, without the extra jobs ninja adds by default;
+# FPSTATUS_JOBS sets another number (a machine shared with other builds).
+build_jobs() {
+    if [[ ${FPSTATUS_JOBS:-} =~ ^[1-9][0-9]{0,3}$ ]]; then echo "$FPSTATUS_JOBS"; else nproc; fi
+}
 
 # The RelWithDebInfo compiler flags for cmake, as GCC's defaults, but without the debug
 # information when FPSTATUS_DEBUG_INFO=OFF (CI sets it): it is a quarter of GCC's compile time,
 # and nobody steps through CI's binaries (the packages are stripped either way).
 # Usage: cmake ... "${debug_info_flags[@]}"
-debug_info_flags=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g -DNDEBUG"
-    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g -DNDEBUG")
+# The project is C++ alone, so there are no C flags to set (a fresh configure would warn of an
+# unused variable).
+debug_info_flags=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g -DNDEBUG")
 if [ "${FPSTATUS_DEBUG_INFO:-ON}" = OFF ]; then
-    debug_info_flags=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG"
-        -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG")
+    debug_info_flags=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG")
 fi
+
+# How tools/build configures build/ (tools/check-docs configures a scratch tree the same way to
+# count its build steps): installing and CPack build nothing themselves, tools/package builds
+# the two programs it ships first.
+# Usage: cmake -S SOURCE -B BUILD "${native_cmake_args[@]}"
+native_cmake_args=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${debug_info_flags[@]}"
+    -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON)
+
+# The project's one list of Debian packages, in groups (see the file).
+readonly PACKAGES_FILE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/packages
+
+# Prints the packages of a group of tools/packages, one a line; fails on a group it lacks.
+# Usage: packages_of GROUP
+packages_of() {
+    local names
+    names=$(awk -v group="[$1]" '
+        /^\[/ { inside = ($1 == group); found = found || inside; next }
+        inside && !/^#/ { for (i = 1; i <= NF; i++) print $i }
+        END { exit found ? 0 : 1 }' "$PACKAGES_FILE") ||
+        fail "tools/packages has no group [$1]"
+    echo "$names"
+}
+
+# Installs what is missing of the given groups of tools/packages (install_packages).
+# Usage: install_group GROUP...
+install_group() {
+    local group list names=() more
+    for group in "$@"; do
+        list=$(packages_of "$group") || exit 1
+        mapfile -t more <<<"$list"
+        names+=("${more[@]}")
+    done
+    install_packages "${names[@]}"
+}
 
 # Installs those of the given Debian packages that are missing, through sudo when not root.
 # apt's lists are refreshed first, since a fresh machine may have none; another apt at work
@@ -82,6 +119,16 @@ poll() {
         (($(date +%s%N) < deadline)) || return 1
         sleep 0.1
     done
+}
+
+# A pause that watches for something that must not happen, the one wait with no condition to
+# end it early: COMMAND polled for SECONDS, failing with a message that names WHAT as soon as
+# it succeeds.
+# Usage: never_within SECONDS WHAT COMMAND...
+never_within() {
+    local seconds=$1 what=$2
+    shift 2
+    if poll "$seconds" "$@"; then fail "$what, within $seconds s"; fi
 }
 
 # poll, failing with a message that names WHAT when SECONDS have passed.

@@ -16,7 +16,7 @@ namespace {
 std::unique_ptr<web::TWebForm> page;
 std::string input;
 std::string result;
-std::vector<double> boundaries;
+std::vector<int> boundaries;
 
 std::u32string Input(unsigned length) {
     return form::FromUtf8(std::string_view(input).substr(0, length));
@@ -71,9 +71,10 @@ FP_EXPORT unsigned fp_result_size() {
     return static_cast<unsigned>(result.size());
 }
 
-// Room for `count` character boundaries of the field as drawn (x in CSS pixels).
-FP_EXPORT double* fp_boundaries(unsigned count) {
-    boundaries.assign(count, 0.0);
+// Room for the x of the field's `count` boundaries between its text's UTF-16 units as drawn,
+// in CSS pixels.
+FP_EXPORT int* fp_boundaries(unsigned count) {
+    boundaries.assign(count, 0);
     return boundaries.data();
 }
 
@@ -91,7 +92,7 @@ FP_EXPORT unsigned fp_events() {
 }
 
 FP_EXPORT void fp_message_closed() {
-    page->MessageClosed();
+    page->Core().MessageClosed();
 }
 
 // 0: the browser keeps the key, 1: done, 2: bring the clipboard's text to fp_paste. Keys are
@@ -99,7 +100,7 @@ FP_EXPORT void fp_message_closed() {
 FP_EXPORT int fp_key(int focus, int byteNumber, int vk, unsigned shift, unsigned produced) {
     if (FocusOf(focus) == form::TFocus::List && !ValidByte(byteNumber)) return 0;
     return static_cast<int>(
-        page->Key(FocusOf(focus), byteNumber, vk, shift, static_cast<char32_t>(produced)));
+        page->Core().Key(FocusOf(focus), byteNumber, vk, shift, static_cast<char32_t>(produced)));
 }
 
 // The core's codes of a keyboard's own Cut, Copy and Paste keys, which have no virtual-key code.
@@ -117,11 +118,11 @@ FP_EXPORT int fp_key_paste() {
 
 FP_EXPORT void fp_paste(int focus, int byteNumber, unsigned length) {
     if (FocusOf(focus) == form::TFocus::List && !ValidByte(byteNumber)) return;
-    page->Paste(FocusOf(focus), byteNumber, Input(length));
+    page->Core().Paste(FocusOf(focus), byteNumber, Input(length));
 }
 
 FP_EXPORT void fp_type(unsigned length) {
-    page->TypeText(Input(length));
+    for (const char32_t c : Input(length)) page->Core().FieldCharacter(c);
 }
 
 FP_EXPORT int fp_field_menu_enabled(int entry) {
@@ -146,23 +147,31 @@ FP_EXPORT int fp_list_menu_wants_clipboard(int entry) {
 
 FP_EXPORT void fp_field_menu(int entry, unsigned length) {
     if (entry < 0 || entry >= static_cast<int>(form::kFieldMenu.size())) return;
-    page->FieldMenu(form::kFieldMenu[static_cast<std::size_t>(entry)].command, Input(length));
+    const form::TFieldMenuCommand command =
+        form::kFieldMenu[static_cast<std::size_t>(entry)].command;
+    if (page->FieldMenuEnabled(command)) page->Core().FieldMenu(command, Input(length));
 }
 
-FP_EXPORT void fp_field_press(double x) {
-    page->FieldPress(x, boundaries);
+FP_EXPORT void fp_field_press(int x) {
+    page->Core().FieldPress(boundaries, x);
 }
 
-FP_EXPORT void fp_field_drag(double x) {
-    page->FieldDrag(x, boundaries);
+FP_EXPORT void fp_field_drag(int x) {
+    page->Core().FieldDragTo(boundaries, x);
 }
 
-FP_EXPORT void fp_list_press(int byteNumber, int line, double x, double boxWidth, int button) {
-    if (ValidByte(byteNumber)) page->ListPress(byteNumber, line, x, boxWidth, ButtonOf(button));
+// A press on `line` of a list (-1 below its lines), x from the line's left edge.
+FP_EXPORT void fp_list_press(int byteNumber, int line, int x, int boxWidth, int button) {
+    if (ValidByte(byteNumber))
+        page->Core().ListPress(byteNumber, line, x, boxWidth, ButtonOf(button));
 }
 
 FP_EXPORT void fp_list_release(int byteNumber, int button, unsigned shift, int x, int y) {
-    if (ValidByte(byteNumber)) page->ListRelease(byteNumber, ButtonOf(button), shift, x, y);
+    if (ValidByte(byteNumber)) page->Core().ListMouseUp(byteNumber, ButtonOf(button), shift, x, y);
+}
+
+FP_EXPORT void fp_list_focused(int byteNumber) {
+    if (ValidByte(byteNumber)) page->Core().ListFocused(byteNumber);
 }
 
 FP_EXPORT void fp_list_tap(int byteNumber, int line) {
@@ -172,17 +181,17 @@ FP_EXPORT void fp_list_tap(int byteNumber, int line) {
 FP_EXPORT void fp_list_menu(int byteNumber, int entry, unsigned length) {
     if (!ValidByte(byteNumber) || entry < 0 || entry >= static_cast<int>(form::kListMenu.size()))
         return;
-    page->ListMenu(byteNumber, form::kListMenu[static_cast<std::size_t>(entry)].command,
-                   Input(length));
+    page->Core().ListCommand(byteNumber, form::kListMenu[static_cast<std::size_t>(entry)].command,
+                             Input(length));
 }
 
 // Writes the whole text as a tick does: what a test starts a row from.
 FP_EXPORT void fp_write_field(unsigned length) {
-    page->WriteField(Input(length));
+    page->Core().WriteField(Input(length));
 }
 
 FP_EXPORT void fp_button_click() {
-    page->ButtonClick();
+    page->Core().Button1Click();
 }
 
 // Texts the page shows, as the core words them.

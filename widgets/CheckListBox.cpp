@@ -66,55 +66,66 @@ void TCheckListBox::setChecked(int line, bool checked) {
     }
 }
 
+void TCheckListBox::setCurrentLine(int line, bool selected) {
+    if (line < 0 || line >= count()) {
+        selectionModel()->clear();  // the current line goes with the selection
+        return;
+    }
+    selectionModel()->setCurrentIndex(
+        model()->index(line, 0),
+        selected ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::Clear);
+}
+
+int TCheckListBox::checkBoxWidth() const {
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = count() > 0 ? visualItemRect(item(0)) : viewport()->rect();
+    option.features |= QStyleOptionViewItem::HasCheckIndicator;
+    return style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, this).width();
+}
+
 QRect TCheckListBox::checkColumn(int line) const {
     const QListWidgetItem* it = item(line);
     if (!it) return {};
-    QStyleOptionViewItem option;
-    initViewItemOption(&option);
-    option.rect = visualItemRect(it);
-    option.features |= QStyleOptionViewItem::HasCheckIndicator;
-    const QRect box = style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, this);
-    QRect column = option.rect;
-    column.setWidth(box.width() + formfacts::kCheckColumnSpare);
+    QRect column = visualItemRect(it);
+    column.setWidth(formfacts::CheckColumnWidth(checkBoxWidth()));
     return column;
 }
 
-int TCheckListBox::checkColumnLineAt(const QMouseEvent* event) const {
-    if (event->button() != Qt::LeftButton) return -1;
-    const QPoint pos = event->position().toPoint();
-    const QListWidgetItem* it = itemAt(pos);
-    if (!it) return -1;
-    const int line = row(it);
-    return checkColumn(line).contains(pos) ? line : -1;
-}
-
 void TCheckListBox::toggle(int line) {
-    if (onToggle_)
-        onToggle_(line);
-    else
-        setChecked(line, !checked(line));
-    emit clickCheck();
+    if (onToggle_) onToggle_(line);
 }
 
 void TCheckListBox::scrollTo(const QModelIndex&, ScrollHint) {
     // All lines are always in view; the surrounding scroll box does the scrolling.
 }
 
+void TCheckListBox::press(const QMouseEvent* event) {
+    if (!onPress_) return;
+    const QPoint pos = event->position().toPoint();
+    const QListWidgetItem* it = itemAt(pos);
+    const int line = it ? row(it) : -1;
+    const int x = it ? pos.x() - visualItemRect(it).left() : pos.x();
+    onPress_(line, x, event->button());
+}
+
 void TCheckListBox::mousePressEvent(QMouseEvent* event) {
-    const int line = checkColumnLineAt(event);
-    QListWidget::mousePressEvent(event);
-    if (line >= 0) toggle(line);
+    // The owner selects and toggles; Qt's own handling would select on its own terms.
+    press(event);
+    event->accept();
 }
 
 void TCheckListBox::mouseDoubleClickEvent(QMouseEvent* event) {
-    // The second press of a double click toggles the box again, as a single press would.
-    const int line = checkColumnLineAt(event);
-    QListWidget::mouseDoubleClickEvent(event);
-    if (line >= 0) toggle(line);
+    press(event);
+    event->accept();
+}
+
+void TCheckListBox::mouseMoveEvent(QMouseEvent* event) {
+    event->accept();  // no drag selection
 }
 
 void TCheckListBox::mouseReleaseEvent(QMouseEvent* event) {
-    QListWidget::mouseReleaseEvent(event);
+    event->accept();
     emit mouseUp(event->button(), event->modifiers(), event->position().toPoint());
 }
 
@@ -147,12 +158,5 @@ void TCheckListBox::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void TCheckListBox::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Space) {
-        // Only a selected line toggles; Space never selects the current line by itself.
-        const QList<QListWidgetItem*> selected = selectedItems();
-        if (selected.size() == 1) toggle(row(selected.front()));
-        event->accept();
-        return;
-    }
-    QListWidget::keyPressEvent(event);
+    event->accept();  // the owner's (its event filter): Qt's own would move the selection
 }

@@ -3,12 +3,11 @@
 #include <QListWidget>
 #include <functional>
 
-// A list whose lines carry check boxes that only the user toggles: a press of the left
-// button in a line's check-box column or Space on the selected line toggles it (through the
-// owner's toggle hook, when it has one) and raises clickCheck(); setting a state from code
-// raises nothing. The lines never scroll. Assistive
-// tools see each line as a checkable item (TAccessibleCheckList) and hear every change of a
-// check state, whoever made it.
+// A list whose lines carry check boxes, drawn as its owner says: the owner decides what a
+// press (its press hook) and a key (an event filter) do, and sets the check states and the
+// selected line; the list itself changes neither. The lines never scroll. Assistive tools see
+// each line as a checkable item (TAccessibleCheckList), whose toggle action goes to the
+// owner's toggle hook, and hear every change of a check state, whoever made it.
 class TCheckListBox : public QListWidget {
     Q_OBJECT
     friend class TAccessibleCheckList;  // its toggle action is the user's toggle
@@ -20,12 +19,20 @@ public:
     bool checked(int line) const;
     void setChecked(int line, bool checked);
 
-    // The part of a line, from its left edge, in which a press toggles the check box.
+    // The current line, -1 for none, selected or only current.
+    void setCurrentLine(int line, bool selected);
+    // The width of the style's check box, and the part of a line, from its left edge, in
+    // which a press toggles it.
+    int checkBoxWidth() const;
     QRect checkColumn(int line) const;
 
-    // What a user's toggle of a line does; without a hook the line's box changes.
+    // What a user's toggle of a line (a screen reader's action) does.
     using TToggleHook = std::function<void(int line)>;
     void setOnToggle(TToggleHook hook) { onToggle_ = std::move(hook); }
+    // A mouse button pressed on a line (-1 below the lines), x from the line's left edge; the
+    // second press of a double click is one more press.
+    using TPressHook = std::function<void(int line, int x, Qt::MouseButton button)>;
+    void setOnPress(TPressHook hook) { onPress_ = std::move(hook); }
 
     // The entries of the list's context menu, in their order; without any there is none.
     struct TMenuCommand {
@@ -35,7 +42,6 @@ public:
     void setMenuCommands(QList<TMenuCommand> commands) { menuCommands_ = std::move(commands); }
 
 signals:
-    void clickCheck();
     void mouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos);
 
 public:
@@ -44,6 +50,7 @@ public:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
@@ -51,9 +58,10 @@ protected:
 
 private:
     void announceFocusedLine();
-    int checkColumnLineAt(const QMouseEvent* event) const;  // -1 outside the column
+    void press(const QMouseEvent* event);
     void toggle(int line);
 
     TToggleHook onToggle_;
+    TPressHook onPress_;
     QList<TMenuCommand> menuCommands_;
 };

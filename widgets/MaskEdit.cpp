@@ -4,6 +4,8 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <algorithm>
 
 #include "AccessibleMaskEdit.h"
@@ -13,11 +15,6 @@ TMaskEdit::TMaskEdit(QWidget* parent) : QLineEdit(parent) {
     setDragEnabled(false);
     setAcceptDrops(false);
     connect(this, &QLineEdit::textChanged, this, &TMaskEdit::takeOutsideChange);
-}
-
-void TMaskEdit::setHandler(IMaskEditHandler* handler) {
-    handler_ = handler;
-    if (handler_) showModel();
 }
 
 void TMaskEdit::takeOutsideChange() {
@@ -31,7 +28,7 @@ void TMaskEdit::takeOutsideChange() {
     // which would otherwise bring an old text back past the mask. (This call comes back here
     // with equal texts.)
     QLineEdit::setText(editText());
-    showModel();
+    if (shown_) showModel(*shown_);
 }
 
 void TMaskEdit::setEditMask(const QString& mask) {
@@ -39,7 +36,7 @@ void TMaskEdit::setEditMask(const QString& mask) {
 }
 
 QString TMaskEdit::editText() const {
-    return handler_ ? QString::fromStdU32String(handler_->MaskModel().EditText()) : designedText_;
+    return shown_ ? QString::fromStdU32String(shown_->EditText()) : designedText_;
 }
 
 void TMaskEdit::setEditText(const QString& text) {
@@ -51,7 +48,7 @@ void TMaskEdit::setEditText(const QString& text) {
 }
 
 QString TMaskEdit::plainText() const {
-    return handler_ ? QString::fromStdU32String(handler_->MaskModel().PlainText()) : QString();
+    return shown_ ? QString::fromStdU32String(shown_->PlainText()) : QString();
 }
 
 void TMaskEdit::selectRange(int start, int end) {
@@ -81,7 +78,7 @@ void TMaskEdit::inputMethodEvent(QInputMethodEvent* event) {
 void TMaskEdit::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && handler_) {
         dragging_ = true;
-        handler_->Clicked(characterAt(event->position().toPoint()));
+        handler_->Pressed(boundaries(), event->position().toPoint().x());
     }
     event->accept();
 }
@@ -92,7 +89,7 @@ void TMaskEdit::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void TMaskEdit::mouseMoveEvent(QMouseEvent* event) {
     if (dragging_ && (event->buttons() & Qt::LeftButton) && handler_)
-        handler_->Dragged(boundaryAt(event->position().toPoint()));
+        handler_->Dragged(boundaries(), event->position().toPoint().x());
     event->accept();
 }
 
@@ -103,7 +100,7 @@ void TMaskEdit::mouseReleaseEvent(QMouseEvent* event) {
 
 void TMaskEdit::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
-    showModel();  // entering the field keeps the selection it had: no select-all
+    if (shown_) showModel(*shown_);  // entering the field keeps the selection it had
 }
 
 void TMaskEdit::contextMenuEvent(QContextMenuEvent* event) {
@@ -122,11 +119,10 @@ void TMaskEdit::contextMenuEvent(QContextMenuEvent* event) {
     menu.exec(event->globalPos());
 }
 
-void TMaskEdit::showModel() {
+void TMaskEdit::showModel(const TMaskText& model) {
+    if (!shown_ || &model != &*shown_) shown_ = model;
     const QString text = editText();
     if (QLineEdit::text() != text) QLineEdit::setText(text);
-    if (!handler_) return;
-    const TMaskText& model = handler_->MaskModel();
     const int start = toUtf16(model.SelStart());
     const int end = toUtf16(model.SelStart() + model.SelLength());
     if (end > start) {
@@ -146,22 +142,29 @@ void TMaskEdit::showModel() {
     reportedCaret_ = caret;
 }
 
-std::size_t TMaskEdit::characterAt(QPoint pos) {
-    // The boundary nearest to a point half a cell to the left is the start of the cell
-    // under the pointer.
-    const int halfCell = fontMetrics().horizontalAdvance(QLatin1Char('0')) / 2;
-    return toCharacters(cursorPositionAt(pos - QPoint(halfCell, 0)));
-}
-
-std::size_t TMaskEdit::boundaryAt(QPoint pos) {
-    return toCharacters(cursorPositionAt(pos));
+std::vector<int> TMaskEdit::boundaries() const {
+    // As QLineEdit lays the text out: inside the style's contents and the text margins, a
+    // margin of 2 pixels, and no scrolling, since the text is never wider than the field.
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const QRect contents =
+        style()->subElementRect(QStyle::SE_LineEditContents, &option, this) - textMargins();
+    constexpr int kHorizontalMargin = 2;
+    const int left = contents.left() + kHorizontalMargin;
+    const QString text = QLineEdit::text();
+    const QFontMetrics metrics = fontMetrics();
+    std::vector<int> x;
+    x.reserve(static_cast<std::size_t>(text.size()) + 1);
+    for (qsizetype i = 0; i <= text.size(); ++i)
+        x.push_back(left + metrics.horizontalAdvance(text.left(i)));
+    return x;
 }
 
 std::size_t TMaskEdit::toCharacters(int utf16) const {
-    if (!handler_) return 0;
-    return handler_->MaskModel().ToCharacters(static_cast<std::size_t>(std::max(utf16, 0)));
+    if (!shown_) return 0;
+    return shown_->ToCharacters(static_cast<std::size_t>(std::max(utf16, 0)));
 }
 
 int TMaskEdit::toUtf16(std::size_t characters) const {
-    return handler_ ? static_cast<int>(handler_->MaskModel().ToUtf16(characters)) : 0;
+    return shown_ ? static_cast<int>(shown_->ToUtf16(characters)) : 0;
 }

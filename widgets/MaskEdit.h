@@ -3,21 +3,26 @@
 #include <QLineEdit>
 #include <cstddef>
 #include <functional>
+#include <optional>
+#include <span>
 #include <string_view>
+#include <vector>
 
 #include "MaskText.h"
 
 // The owner of what a TMaskEdit shows: it holds the text, caret and selection (a TMaskText),
 // takes the field's events as commands and decides what each does; the field only draws the
-// model and turns Qt's events into these calls. Positions are characters of the edit text.
+// model it is given (showModel) and turns Qt's events into these calls. Positions are
+// characters of the edit text.
 class IMaskEditHandler {
 public:
     virtual ~IMaskEditHandler() = default;
-    virtual const TMaskText& MaskModel() const = 0;
     // A character that comes without a key (an input method).
     virtual void CharacterTyped(char32_t character) = 0;
-    virtual void Clicked(std::size_t character) = 0;
-    virtual void Dragged(std::size_t boundary) = 0;
+    // A press and a drag of the left button at x, with the x of every boundary between the
+    // text's UTF-16 units as the field lays them out.
+    virtual void Pressed(std::span<const int> boundaries, int x) = 0;
+    virtual void Dragged(std::span<const int> boundaries, int x) = 0;
     // Selects [start, end) as a press on start dragged to end does; the caret on start when
     // the range is empty.
     virtual void SelectRange(std::size_t start, std::size_t end) = 0;
@@ -48,8 +53,8 @@ public:
     // The designed mask; read by the owner before it takes the field.
     void setEditMask(const QString& mask);
 
-    // From now on the field shows the handler's model and gives it every edit.
-    void setHandler(IMaskEditHandler* handler);
+    // From now on the field gives the handler every edit.
+    void setHandler(IMaskEditHandler* handler) { handler_ = handler; }
 
     // The text as shown, blanks as the mask's blank character.
     QString editText() const;
@@ -59,7 +64,7 @@ public:
     // The edit text with blanks as spaces; always as long as the template.
     QString plainText() const;
     // Set by typing and cutting, cleared when the text is written as a whole or pasted.
-    bool modified() const { return handler_ && handler_->MaskModel().Modified(); }
+    bool modified() const { return shown_ && shown_->Modified(); }
 
     // The entries of the field's context menu, in their order; an entry without a text is a
     // separator.
@@ -79,8 +84,9 @@ public:
     // Blanks the selection as a cut does, leaving the clipboard alone.
     void blankSelection();
 
-    // Called by the handler: puts the model's text and selection on screen.
-    void showModel();
+    // Called by the handler: puts the model's text and selection on screen, and keeps it as
+    // what the field shows.
+    void showModel(const TMaskText& model);
     // Called by the handler once per change of the text, after it has handled the change.
     void reportChange() { emit changed(); }
 
@@ -114,8 +120,8 @@ private:
     using QLineEdit::undo;
     void takeOutsideChange();
 
-    std::size_t characterAt(QPoint pos);  // the character under the pointer
-    std::size_t boundaryAt(QPoint pos);   // the character boundary nearest the pointer
+    // Where each UTF-16 unit of the text starts, and where the last one ends.
+    std::vector<int> boundaries() const;
     // Positions of text() as the model's characters, and back.
     std::size_t toCharacters(int utf16) const;
     int toUtf16(std::size_t characters) const;
@@ -123,6 +129,7 @@ private:
     QString editMask_;
     QString designedText_;  // the text until there is a handler
     IMaskEditHandler* handler_ = nullptr;
+    std::optional<TMaskText> shown_;
     QList<TMenuCommand> menuCommands_;
     bool dragging_ = false;
     int reportedCaret_ = -1;  // where assistive tools were last told the caret stands

@@ -206,6 +206,31 @@ private:
     std::wstring name_;
 };
 
+// An alert whose name is the text to be read: screen readers speak an alert's name when the
+// alert event names it, wherever the focus is.
+class TAlertProxy final : public TProxy {
+public:
+    TAlertProxy(HWND control, IAccessible* standard, std::wstring text)
+        : TProxy(control, standard), text_(std::move(text)) {}
+    HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
+        if (!name) return E_POINTER;
+        if (!IsSelf(child)) return TProxy::get_accName(child, name);
+        *name = Bstr(text_);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
+        if (!role) return E_POINTER;
+        if (!IsSelf(child)) return TProxy::get_accRole(child, role);
+        InitVariant(role);
+        role->vt = VT_I4;
+        role->lVal = ROLE_SYSTEM_ALERT;
+        return S_OK;
+    }
+
+private:
+    std::wstring text_;
+};
+
 class TCheckListProxy final : public TProxy {
 public:
     using TProxy::TProxy;
@@ -330,6 +355,11 @@ LRESULT Answer(HWND control, WPARAM wParam, TMake make) {
 LRESULT NamedClient(HWND control, WPARAM wParam, const std::wstring& name) {
     return Answer(control, wParam,
                   [&](IAccessible* standard) { return new TNamedProxy(control, standard, name); });
+}
+
+LRESULT AlertClient(HWND control, WPARAM wParam, const std::wstring& text) {
+    return Answer(control, wParam,
+                  [&](IAccessible* standard) { return new TAlertProxy(control, standard, text); });
 }
 
 LRESULT CheckListClient(HWND list, WPARAM wParam) {

@@ -17,6 +17,10 @@ LRESULT NamedClient(HWND control, WPARAM wParam, const std::wstring& name);
 // action that toggles it as the user does.
 LRESULT CheckListClient(HWND list, WPARAM wParam);
 
+// The answer to WM_GETOBJECT(OBJID_CLIENT) for the window's announcer: an alert named by the
+// text last announced, which EVENT_SYSTEM_ALERT makes a screen reader speak.
+LRESULT AlertClient(HWND control, WPARAM wParam, const std::wstring& text);
+
 // Ends COM on this thread if a reader's question started it; called once the window is gone.
 void EndCom();
 

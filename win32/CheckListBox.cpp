@@ -124,8 +124,8 @@ void TCheckListBox::SetChecked(int line, bool checked) {
     AnnounceState(handle_, line);
 }
 
-void TCheckListBox::ClearSelection() {
-    SendMessageW(handle_, LB_SETCURSEL, WPARAM(-1), 0);
+void TCheckListBox::ShowSelection(int line) {
+    SendMessageW(handle_, LB_SETCURSEL, WPARAM(line), 0);
 }
 
 void TCheckListBox::Toggle(int line) {
@@ -146,14 +146,6 @@ void TCheckListBox::ShowMenu(LPARAM screenPoint) {
         menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x, at.y, 0, handle_, nullptr));
     DestroyMenu(menu);
     if (chosen > 0 && onMenu_) onMenu_(chosen - 1);
-}
-
-int TCheckListBox::CheckColumnLineAt(LPARAM point) const {
-    const LRESULT hit = SendMessageW(handle_, LB_ITEMFROMPOINT, 0, point);
-    if (HIWORD(hit) != 0) return -1;  // below the last line
-    const int line = LOWORD(hit);
-    const int x = GET_X_LPARAM(point);
-    return x >= 0 && x < CheckColumnWidth() ? line : -1;
 }
 
 void TCheckListBox::DrawItem(const DRAWITEMSTRUCT& item) const {
@@ -207,17 +199,24 @@ LRESULT CALLBACK TCheckListBox::Proc(HWND window, UINT message, WPARAM wParam, L
 LRESULT TCheckListBox::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_LBUTTONDOWN:
-        case WM_LBUTTONDBLCLK: {
-            // The second press of a double click toggles the box again, as a single press would.
-            const int line = CheckColumnLineAt(lParam);
-            const LRESULT result = DefSubclassProc(handle_, message, wParam, lParam);
-            if (line >= 0) Toggle(line);
-            return result;
-        }
+        case WM_LBUTTONDBLCLK:
         case WM_RBUTTONDOWN:
-            // Any button pressed on a list gives it the focus, as in the Qt window.
+        case WM_MBUTTONDOWN: {
+            // Any button pressed on a list gives it the focus.
             if (GetFocus() != handle_) SetFocus(handle_);
-            break;
+            const LRESULT hit = SendMessageW(handle_, LB_ITEMFROMPOINT, 0, lParam);
+            const int line = HIWORD(hit) != 0 ? -1 : LOWORD(hit);  // below the last line: -1
+            RECT rect{};
+            if (line >= 0)
+                SendMessageW(handle_, LB_GETITEMRECT, WPARAM(line),
+                             reinterpret_cast<LPARAM>(&rect));
+            const form::TMouseButton button =
+                message == WM_RBUTTONDOWN   ? form::TMouseButton::mbRight
+                : message == WM_MBUTTONDOWN ? form::TMouseButton::mbMiddle
+                                            : form::TMouseButton::mbLeft;
+            if (onPress_) onPress_(line, GET_X_LPARAM(lParam) - rect.left, button);
+            return 0;
+        }
         case WM_LBUTTONUP:
         case WM_RBUTTONUP:
         case WM_MBUTTONUP: {
@@ -232,38 +231,12 @@ LRESULT TCheckListBox::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return result;
         }
         case WM_KEYDOWN:
-            if (onKey_ && onKey_(handle_, wParam, 0)) {
-                DropTranslatedCharacter(handle_);
-                return 0;
-            }
-            if (wParam == VK_SPACE) {
-                // Only a selected line toggles; Space never selects the current line itself.
-                const LRESULT selected = SendMessageW(handle_, LB_GETCURSEL, 0, 0);
-                if (selected != LB_ERR) Toggle(static_cast<int>(selected));
-                DropTranslatedCharacter(handle_);
-                return 0;
-            }
-            switch (wParam) {
-                case VK_UP:
-                case VK_DOWN:
-                case VK_PRIOR:
-                case VK_NEXT:
-                case VK_HOME:
-                case VK_END:
-                    // With no line selected (at the start, or after list 1's mouse-up), a
-                    // caret key starts from the top line.
-                    if (SendMessageW(handle_, LB_GETCURSEL, 0, 0) == LB_ERR && Count() > 0) {
-                        SendMessageW(handle_, LB_SETCURSEL, 0, 0);
-                        SendMessageW(GetParent(handle_), WM_COMMAND,
-                                     MAKEWPARAM(GetDlgCtrlID(handle_), LBN_SELCHANGE),
-                                     reinterpret_cast<LPARAM>(handle_));
-                        return 0;
-                    }
-                    break;
-                default:
-                    break;
-            }
-            break;
+            // Every key of the list is the window's: the control's own would move the selection.
+            if (onKey_) onKey_(handle_, wParam, 0);
+            DropTranslatedCharacter(handle_);
+            return 0;
+        case WM_CHAR:  // nor does it search for a line by a typed character
+            return 0;
         case WM_SETFOCUS: {
             const LRESULT result = DefSubclassProc(handle_, message, wParam, lParam);
             if (onFocus_) onFocus_();

@@ -11,15 +11,18 @@
 #include <vector>
 
 #include "FormControls.h"
+#include "FormFacts.h"
 
-// A check list: the platform's LISTBOX, owner-drawn, each line with a check box that only the
-// user toggles: a press of the left button in the line's check-box column (the system's check
-// box width plus 2 pixels) or Space on the selected line asks the toggle hook to toggle it;
-// the list shows the states it is given. A press on a line's text only selects it. Screen
+// A check list: the platform's LISTBOX, owner-drawn, each line with a check box. What a press
+// (the press hook) and a key (the key hook) do is its owner's, as are the check states and the
+// selected line it shows: the control's own selecting by mouse and keys never runs. Screen
 // readers see each line as a check box with its state (WM_GETOBJECT).
 class TCheckListBox {
 public:
     using TMouseUpHook = std::function<void(form::TMouseButton, form::TShiftState, int x, int y)>;
+    // A button pressed on a line (-1 below the lines), x from the line's left edge; the second
+    // press of a double click is one more press.
+    using TPressHook = std::function<void(int line, int x, form::TMouseButton)>;
     // The window's key table: every key of the list; true when taken.
     using TKeyHook = std::function<bool(HWND from, WPARAM key, char32_t character)>;
 
@@ -35,7 +38,7 @@ public:
     // The check box's side for the list's pixels per inch.
     int CheckBoxSize() const;
     // The part of a line, from its left edge, in which a press toggles the check box.
-    int CheckColumnWidth() const { return CheckBoxSize() + kCheckColumnSpare; }
+    int CheckColumnWidth() const { return formfacts::CheckColumnWidth(CheckBoxSize()); }
 
     void SetAccessibleName(std::wstring name) { accessibleName_ = std::move(name); }
     const std::wstring& AccessibleName() const { return accessibleName_; }
@@ -45,6 +48,7 @@ public:
 
     void SetOnToggle(std::function<void(int line)> hook) { onToggle_ = std::move(hook); }
     void SetOnKey(TKeyHook hook) { onKey_ = std::move(hook); }
+    void SetOnPress(TPressHook hook) { onPress_ = std::move(hook); }
     // The context menu's entries, and what choosing one does.
     void SetMenu(std::vector<std::wstring> entries, std::function<void(std::size_t)> chosen) {
         menuEntries_ = std::move(entries);
@@ -58,8 +62,8 @@ public:
     int Count() const;
     bool Checked(int line) const;  // as shown
     void SetChecked(int line, bool checked);
-    // No line selected and none current afterwards; the check states stay.
-    void ClearSelection();
+    // The line selected, -1 for none; the check states stay.
+    void ShowSelection(int line);
 
     // Draws one line; the list's parent passes its WM_DRAWITEM here.
     void DrawItem(const DRAWITEMSTRUCT& item) const;
@@ -68,10 +72,8 @@ public:
     static TCheckListBox* FromHandle(HWND window);
 
 private:
-    static constexpr int kCheckColumnSpare = 2;
     static LRESULT CALLBACK Proc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
-    int CheckColumnLineAt(LPARAM point) const;  // -1 outside the column
     // The button theme, opened at the first need and kept until the theme or the pixels per
     // inch change: opening it reads the theme anew, which costs more than a line's drawing.
     HTHEME Theme() const;
@@ -86,6 +88,7 @@ private:
     std::wstring accessibleName_;
     std::function<void(int)> onToggle_;
     TKeyHook onKey_;
+    TPressHook onPress_;
     std::vector<std::wstring> menuEntries_;
     std::function<void(std::size_t)> onMenu_;
     TMouseUpHook onMouseUp_;

@@ -116,11 +116,11 @@ LRESULT TMaskEdit::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             if (GetFocus() != handle_) SetFocus(handle_);
             dragging_ = true;
             SetCapture(handle_);
-            core_->FieldClick(CharacterAt(GET_X_LPARAM(lParam)));
+            core_->FieldPress(Boundaries(), GET_X_LPARAM(lParam));
             return 0;
         case WM_MOUSEMOVE:
             if (dragging_ && (wParam & MK_LBUTTON))
-                core_->FieldDrag(BoundaryAt(GET_X_LPARAM(lParam)));
+                core_->FieldDragTo(Boundaries(), GET_X_LPARAM(lParam));
             return 0;
         case WM_LBUTTONUP:
             if (dragging_) {
@@ -224,21 +224,6 @@ std::vector<int> TMaskEdit::Boundaries() {
     }
     x.push_back(x.empty() ? 0 : x.back() + last.cx);
     return x;
-}
-
-std::size_t TMaskEdit::BoundaryAt(int x) {
-    const std::vector<int> boundaries = Boundaries();
-    std::size_t nearest = 0;
-    for (std::size_t i = 1; i < boundaries.size(); ++i)
-        if (std::abs(boundaries[i] - x) < std::abs(boundaries[nearest] - x)) nearest = i;
-    return Model().ToCharacters(nearest);
-}
-
-std::size_t TMaskEdit::CharacterAt(int x) {
-    const std::vector<int> boundaries = Boundaries();
-    std::size_t cell = 0;
-    while (cell + 1 < boundaries.size() && x >= boundaries[cell + 1]) ++cell;
-    return Model().ToCharacters(cell);
 }
 
 std::u32string TMaskEdit::Clipboard() const {

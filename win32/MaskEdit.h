@@ -39,9 +39,9 @@ private:
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT Default(UINT message, WPARAM wParam, LPARAM lParam);
     const TMaskText& Model() const { return core_->Field(); }
+    // Where each UTF-16 unit of the text starts, as the control lays them out, and where the
+    // last one ends.
     std::vector<int> Boundaries();
-    std::size_t CharacterAt(int x);  // the character cell under the point (behind: the length)
-    std::size_t BoundaryAt(int x);   // the character boundary nearest the point
     void ShowMenu(LPARAM screenPoint);
     std::u32string Clipboard() const;
 

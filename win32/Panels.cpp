@@ -97,14 +97,12 @@ void ScrollTo(HWND scrollBox, TScrollState& state, int position) {
     const int height = std::max(state.contentsHeight, int(client.bottom));
     position = std::clamp(position, 0, std::max(0, height - int(client.bottom)));
     state.position = position;
-    SCROLLINFO info{sizeof info,
-                    SIF_ALL | SIF_DISABLENOSCROLL,
-                    0,
-                    height - 1,
-                    UINT(client.bottom),
-                    position,
-                    0};
+    // The bar shows only while the contents are taller than the box: a page as high as the
+    // range hides it. Its height does not depend on the bar, only its width does.
+    SCROLLINFO info{sizeof info, SIF_ALL, 0, height - 1, UINT(client.bottom), position, 0};
     SetScrollInfo(scrollBox, SB_VERT, &info, TRUE);
+    // The bar shown or hidden has changed the width beside it.
+    GetClientRect(scrollBox, &client);
     SetWindowPos(state.contents, nullptr, 0, -position, client.right, height,
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }

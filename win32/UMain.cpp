@@ -8,11 +8,13 @@
 #include <system_error>
 #include <vector>
 
+#include "Accessible.h"
 #include "AccessibleNames.h"
 #include "CheckListBox.h"
 #include "Created.h"
 #include "FormFacts.h"
 #include "FormGeometry.h"
+#include "FormPlacement.h"
 #include "MaskEdit.h"
 #include "ModalInput.h"
 #include "Panels.h"
@@ -96,15 +98,49 @@ int TextWidth(HWND window, HFONT font, const std::wstring& text) {
     return size.cx;
 }
 
-// Where the frame goes: its designed place when the whole frame fits into the work area of
-// the monitor there, otherwise as the form's rule moves it.
-POINT FramePosition(POINT designed, SIZE frame) {
+constexpr DWORD kFormStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+constexpr DWORD kFormExStyle = WS_EX_CONTROLPARENT;
+
+// What the window's frame adds around a client area at these pixels per inch.
+formgeometry::TMargins FrameMargins(UINT dpi) {
+    RECT frame{0, 0, 0, 0};
+    AdjustWindowRectExForDpi(&frame, kFormStyle, FALSE, kFormExStyle, dpi);
+    return {-frame.left, -frame.top, frame.right, frame.bottom};
+}
+
+formgeometry::TRect RectOf(const formdesc::TControlFact& fact) {
+    return {fact.left, fact.top, fact.width, fact.height};
+}
+
+// The controls that the window's least size keeps apart, as the form description places them.
+formgeometry::TDesignedForm DesignedForm() {
+    int tallestList = 0;
+    for (const formdesc::TControlFact& fact : formdesc::kControls)
+        if (fact.kind == TKind::CheckListBox) tallestList = std::max(tallestList, fact.height);
+    const formdesc::TControlFact& form = formdesc::kControls[kFormIndex];
+    return {{form.width, form.height},
+            RectOf(Fact(TControlId::GroupBox1)),
+            RectOf(Fact(TControlId::Button1)),
+            RectOf(Fact(TControlId::ScrollBox1)),
+            tallestList};
+}
+
+// The work area of the monitor at a point, or of the nearest one.
+formgeometry::TRect WorkAreaAt(POINT point) {
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
-    GetMonitorInfoW(MonitorFromPoint(designed, MONITOR_DEFAULTTONEAREST), &monitor);
+    GetMonitorInfoW(MonitorFromPoint(point, MONITOR_DEFAULTTONEAREST), &monitor);
     const RECT& area = monitor.rcWork;
-    return {formgeometry::OnScreen(designed.x, frame.cx, area.left, area.right - area.left),
-            formgeometry::OnScreen(designed.y, frame.cy, area.top, area.bottom - area.top)};
+    return {area.left, area.top, area.right - area.left, area.bottom - area.top};
+}
+
+// The announcer answers a screen reader's question with the text last announced.
+LRESULT CALLBACK AnnouncerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                               DWORD_PTR data) {
+    if (message == WM_GETOBJECT && static_cast<LONG>(lParam) == static_cast<LONG>(OBJID_CLIENT))
+        return accessible::AlertClient(window, wParam, *reinterpret_cast<std::wstring*>(data));
+    if (message == WM_NCDESTROY) RemoveWindowSubclass(window, &AnnouncerProc, kSubclassId);
+    return DefSubclassProc(window, message, wParam, lParam);
 }
 
 // The close button passes Tab, Escape and Enter to the window first.
@@ -162,10 +198,9 @@ TMainForm::TMainForm(TMessageBoxFn messageBox)
 
     const formdesc::TControlFact& form = formdesc::kControls[kFormIndex];
     const POINT designed{formfacts::kDesignedLeft, formfacts::kDesignedTop};
-    handle_ = win32::CreateWindowChecked(WS_EX_CONTROLPARENT, kFormClass, form.caption,
-                                         WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, designed.x,
-                                         designed.y, form.width, form.height, nullptr, nullptr,
-                                         GetModuleHandleW(nullptr), this);
+    handle_ = win32::CreateWindowChecked(kFormExStyle, kFormClass, form.caption, kFormStyle,
+                                         designed.x, designed.y, form.width, form.height, nullptr,
+                                         nullptr, GetModuleHandleW(nullptr), this);
     controls_[kFormIndex] = handle_;
     try {
         CreateControls();
@@ -176,14 +211,15 @@ TMainForm::TMainForm(TMessageBoxFn messageBox)
         throw;
     }
 
-    // The window is laid out for the pixels per inch of the monitor it opens on.
+    // The window is laid out for the pixels per inch of the monitor it opens on, and opens as
+    // large as designed where that fits its work area, else as large as fits.
     const UINT dpi = GetDpiForWindow(handle_);
     ApplyFonts(dpi);
-    RECT frame{0, 0, scale_(form.width), scale_(form.height)};
-    AdjustWindowRectExForDpi(&frame, WS_OVERLAPPEDWINDOW, FALSE, WS_EX_CONTROLPARENT, dpi);
-    const SIZE size{frame.right - frame.left, frame.bottom - frame.top};
-    const POINT at = FramePosition(designed, size);
-    SetWindowPos(handle_, nullptr, at.x, at.y, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+    const formgeometry::TRect frame = formgeometry::OpeningFrame(
+        {designed.x, designed.y}, {scale_(form.width), scale_(form.height)}, minimumClient_,
+        FrameMargins(dpi), WorkAreaAt(designed));
+    SetWindowPos(handle_, nullptr, frame.left, frame.top, frame.width, frame.height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
     Layout();
 
     lastFocus_ = field_->Handle();
@@ -258,6 +294,11 @@ void TMainForm::CreateControls() {
     const auto& takeKey = takeKey_;
     SetWindowSubclass(Control(TControlId::Button1), &ButtonProc, kSubclassId,
                       reinterpret_cast<DWORD_PTR>(&takeKey_));
+    // Nothing to see: a screen reader reads it when it is announced.
+    announcer_ = win32::CreateWindowChecked(0, WC_STATICW, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0,
+                                            handle_, nullptr, GetModuleHandleW(nullptr), nullptr);
+    SetWindowSubclass(announcer_, &AnnouncerProc, kSubclassId,
+                      reinterpret_cast<DWORD_PTR>(&announced_));
 
     core_ = std::make_unique<form::TFormCore>(*this, U32(formdesc::kEditMask),
                                               U32(formdesc::kInitialText));
@@ -279,15 +320,16 @@ void TMainForm::CreateControls() {
         list.SetAccessibleName(win32::Utf8ToWide(form::ListAccessibleName(n)));
         list.SetOnKey(takeKey);
         list.SetOnToggle([this, n](int line) { core_->LineToggled(n, line); });
+        list.SetOnPress([this, n, &list](int line, int x, form::TMouseButton button) {
+            core_->ListPress(n, line, x, list.CheckBoxSize(), button);
+        });
         list.SetMenu(menu, [this, n](std::size_t entry) {
             core_->ListCommand(n, form::kListMenu.at(entry).command, ClipboardText());
         });
         list.SetOnMouseUp([this, n](form::TMouseButton button, form::TShiftState shift, int x,
                                     int y) { core_->ListMouseUp(n, button, shift, x, y); });
         list.SetWheelTarget(scrollBox);
-        // A list that receives the focus is scrolled into view, however the focus came.
-        list.SetOnFocus(
-            [scrollBox, handle = list.Handle()] { panels::EnsureVisible(scrollBox, handle); });
+        list.SetOnFocus([this, n] { core_->ListFocused(n); });
     }
 }
 
@@ -311,6 +353,11 @@ void TMainForm::ApplyFonts(UINT dpi) {
     for (const auto& list : lists_) list->SetLineHeight(lineHeight);
     panels::SetContentsHeight(Control(TControlId::ScrollBox1),
                               scale_(Fact(TControlId::ScrollBox1Contents).height));
+    // The scroll box's borders, as the system draws them at these pixels per inch.
+    RECT borders{0, 0, 0, 0};
+    AdjustWindowRectExForDpi(&borders, WS_CHILD, FALSE, WS_EX_CLIENTEDGE, dpi);
+    minimumClient_ =
+        formgeometry::MinimumClientSize(DesignedForm(), scale_, borders.bottom - borders.top);
     if (windowFont_) DeleteObject(windowFont_);
     if (fieldFont_) DeleteObject(fieldFont_);
     windowFont_ = windowFont;
@@ -391,6 +438,14 @@ LRESULT TMainForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_SIZE:
             Layout();
             return 0;
+        case WM_GETMINMAXINFO: {
+            // Never so small that Закрыть covers the field or no whole list shows.
+            const formgeometry::TMargins frame = FrameMargins(GetDpiForWindow(handle_));
+            auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
+            limits->ptMinTrackSize = {minimumClient_.width + frame.left + frame.right,
+                                      minimumClient_.height + frame.top + frame.bottom};
+            return 0;
+        }
         case WM_DPICHANGED: {
             ApplyFonts(HIWORD(wParam));
             const auto* suggested = reinterpret_cast<const RECT*>(lParam);
@@ -449,8 +504,14 @@ void TMainForm::ShowCheck(int byteNumber, int line, bool checked) {
     ByteList(byteNumber).SetChecked(line, checked);
 }
 
-void TMainForm::ClearListSelection(int byteNumber) {
-    ByteList(byteNumber).ClearSelection();
+void TMainForm::ShowListSelection(int byteNumber, int current, bool selected) {
+    // A current line that is not selected is the list box's own caret: at its top line until a
+    // line is selected, and after the selection is cleared.
+    ByteList(byteNumber).ShowSelection(selected ? current : -1);
+}
+
+void TMainForm::ScrollListIntoView(int byteNumber) {
+    panels::EnsureVisible(Control(TControlId::ScrollBox1), ByteList(byteNumber).Handle());
 }
 
 void TMainForm::ShowMessage(const std::string& utf8) {
@@ -472,9 +533,12 @@ std::u32string TMainForm::ClipboardText() const {
     return win32::WideToU32(win32::ClipboardText(handle_));
 }
 
-void TMainForm::Announce(std::u32string_view) {
-    // The field's value is the text announced: a screen reader reads the field's new value.
+void TMainForm::Announce(std::u32string_view text) {
+    // The field's value changed from outside it: its own event for whoever follows it, and the
+    // text as an alert, which screen readers speak wherever the focus is.
     NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, field_->Handle(), OBJID_CLIENT, CHILDID_SELF);
+    announced_ = win32::U32ToWide(text);
+    if (announcer_) NotifyWinEvent(EVENT_SYSTEM_ALERT, announcer_, OBJID_CLIENT, CHILDID_SELF);
 }
 
 void TMainForm::Close() {

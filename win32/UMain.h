@@ -8,6 +8,7 @@
 #include <string>
 
 #include "FormCore.h"
+#include "FormPlacement.h"
 #include "FormScaling.h"
 #include "UMainForm.h"
 
@@ -45,7 +46,8 @@ private:
     // form::IFormView
     void ShowField(const TMaskText& field) override;
     void ShowCheck(int byteNumber, int line, bool checked) override;
-    void ClearListSelection(int byteNumber) override;
+    void ShowListSelection(int byteNumber, int current, bool selected) override;
+    void ScrollListIntoView(int byteNumber) override;
     void ShowMessage(const std::string& utf8) override;
     void SetClipboard(std::u32string_view text) override;
     std::u32string ClipboardText() const;
@@ -73,9 +75,13 @@ private:
     std::function<void()> onDestroyed_;
     std::wstring title_;
     HWND lastFocus_ = nullptr;
+    HWND announcer_ = nullptr;  // an alert for screen readers, never seen
+    std::wstring announced_;
     HFONT windowFont_ = nullptr;
     HFONT fieldFont_ = nullptr;
     formscaling::TGeometryScale scale_;
+    // The least client area at that scale.
+    formgeometry::TSize minimumClient_;
 };
 
 // The one instance, created by the program's entry.

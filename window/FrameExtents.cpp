@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QThread>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string_view>
@@ -82,8 +83,13 @@ std::optional<QMargins> FrameExtentsBeforeMapping(QWidget& window) {
     do {
         const auto frame = Cardinals(x, id, extents, XCB_ATOM_CARDINAL, 4);
         if (frame && frame->size() == 4) {
-            // left, right, top, bottom
-            const auto margin = [&](std::size_t i) { return static_cast<int>((*frame)[i]); };
+            // left, right, top, bottom, in the screen's pixels; the window's geometry is in
+            // Qt's scaled ones, where a part of a pixel of frame still takes a whole one (Qt
+            // rounds the frame it reports once mapped, which is never more).
+            const qreal ratio = window.devicePixelRatioF();
+            const auto margin = [&](std::size_t i) {
+                return static_cast<int>(std::ceil(static_cast<qreal>((*frame)[i]) / ratio));
+            };
             return QMargins(margin(0), margin(2), margin(1), margin(3));
         }
         QThread::msleep(5);

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScrollBar>
+#include <algorithm>
 #include <string>
 
 #include "AccessibleNames.h"
@@ -17,6 +18,7 @@
 #include "CheckListBox.h"
 #include "ClassicStyle.h"
 #include "FormFacts.h"
+#include "FormPlacement.h"
 #include "FormScaling.h"
 #include "MaskEdit.h"
 #include "MessageBox.h"
@@ -148,10 +150,13 @@ QString FromUtf32(std::u32string_view text) {
 
 struct TMainForm::TFieldHandler final : IMaskEditHandler {
     explicit TFieldHandler(form::TFormCore& core) : core(core) {}
-    const TMaskText& MaskModel() const override { return core.Field(); }
     void CharacterTyped(char32_t character) override { core.FieldCharacter(character); }
-    void Clicked(std::size_t character) override { core.FieldClick(character); }
-    void Dragged(std::size_t boundary) override { core.FieldDrag(boundary); }
+    void Pressed(std::span<const int> boundaries, int x) override {
+        core.FieldPress(boundaries, x);
+    }
+    void Dragged(std::span<const int> boundaries, int x) override {
+        core.FieldDragTo(boundaries, x);
+    }
     void SelectRange(std::size_t start, std::size_t end) override { core.FieldSelect(start, end); }
     void SelectAll() override { core.FieldSelectAll(); }
     void PasteText(std::u32string_view text) override { core.FieldPasteText(text); }
@@ -195,6 +200,7 @@ TMainForm::TMainForm(QWidget* parent, int screenDpi)
                                               ui->MaskEdit1->editText().toStdU32String());
     fieldHandler_ = std::make_unique<TFieldHandler>(*core_);
     ui->MaskEdit1->setHandler(fieldHandler_.get());
+    ui->MaskEdit1->showModel(core_->Field());
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
 
@@ -212,19 +218,27 @@ TMainForm::TMainForm(QWidget* parent, int screenDpi)
 
     fillLists();
     describeLists();
-    applyFonts(dpi);
-    // With the window's final size.
-    placement::KeepOnScreen(*this, QPoint(formfacts::kDesignedLeft, formfacts::kDesignedTop));
+    const formgeometry::TDesignedForm designed = designedForm();
+    const formscaling::TGeometryScale scale = applyFonts(dpi);
     ui->Label2->adjustSize();  // a label is as wide as its caption in whatever font it got
     new TAnchors(this);
     // Only now, with the anchors taken from the designed sizes, do the scroll box's contents
     // start following its width.
     ui->ScrollBox1->setWidgetResizable(true);
+    const formgeometry::TSize least =
+        formgeometry::MinimumClientSize(designed, scale, 2 * ui->ScrollBox1->frameWidth());
+    setMinimumSize(least.width, least.height);
+    // With the window's final size; where the screen is smaller, the anchors lay it out as
+    // for a user's resize.
+    placement::KeepOnScreen(*this, QPoint(formfacts::kDesignedLeft, formfacts::kDesignedTop));
 
     connect(ui->Button1, &QPushButton::clicked, this, [this] { core_->Button1Click(); });
     for (int n = 1; n <= status::kByteCount; ++n) {
         TCheckListBox* list = ByteBox(n);
         list->setOnToggle([this, n](int line) { core_->LineToggled(n, line); });
+        list->setOnPress([this, n, list](int line, int x, Qt::MouseButton button) {
+            core_->ListPress(n, line, x, list->checkBoxWidth(), MouseButtonOf(button));
+        });
         QList<TCheckListBox::TMenuCommand> commands;
         for (const form::TListMenuEntry& entry : form::kListMenu)
             commands.append({FromUtf8(entry.text), [this, n, command = entry.command] {
@@ -292,7 +306,21 @@ void TMainForm::describeLists() {
     ui->Label2->setAccessibleName(ui->CheckListBox4->accessibleName());
 }
 
-void TMainForm::applyFonts(int screenDpi) {
+formgeometry::TDesignedForm TMainForm::designedForm() const {
+    const auto rect = [](const QWidget* control) {
+        const QRect g = control->geometry();
+        return formgeometry::TRect{g.x(), g.y(), g.width(), g.height()};
+    };
+    int tallestList = 0;
+    for (const TCheckListBox* list : lists_) tallestList = std::max(tallestList, list->height());
+    return {{width(), height()},
+            rect(ui->GroupBox1),
+            rect(ui->Button1),
+            rect(ui->ScrollBox1),
+            tallestList};
+}
+
+formscaling::TGeometryScale TMainForm::applyFonts(int screenDpi) {
     using namespace formscaling;
     QFont fieldFont = FontOf(FamiliesOf(formfacts::kFieldFont, formfacts::kFieldFontFallbacks),
                              ScaledFontHeight(formfacts::kFieldFont.PixelSize(), screenDpi));
@@ -301,7 +329,7 @@ void TMainForm::applyFonts(int screenDpi) {
     ui->MaskEdit1->setFont(fieldFont);
 
     const TGeometryScale scale = GeometryScale(fontMetrics().height());
-    if (scale.IsIdentity()) return;
+    if (scale.IsIdentity()) return scale;
     const auto scaled = [scale](const QRect& r) {
         return QRect(scale(r.x()), scale(r.y()), scale(r.width()), scale(r.height()));
     };
@@ -312,13 +340,12 @@ void TMainForm::applyFonts(int screenDpi) {
     ui->ScrollBox1Contents->resize(scale(ui->ScrollBox1Contents->width()),
                                    scale(ui->ScrollBox1Contents->height()));
     resize(scale(width()), scale(height()));
+    return scale;
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     const int byteNumber = ByteNumberOf(watched);
-    // A list that receives the focus is scrolled into view, however the focus came.
-    if (event->type() == QEvent::FocusIn && byteNumber > 0)
-        ui->ScrollBox1->ensureWidgetVisible(ByteBox(byteNumber), 0, 0);
+    if (event->type() == QEvent::FocusIn && byteNumber > 0) core_->ListFocused(byteNumber);
     if (event->type() == QEvent::KeyPress) {
         // Every control's keys go to the core before the control has them.
         const auto* key = static_cast<QKeyEvent*>(event);
@@ -346,8 +373,8 @@ int TMainForm::ByteNumberOf(const QObject* control) const {
     return 0;
 }
 
-void TMainForm::ShowField(const TMaskText&) {
-    ui->MaskEdit1->showModel();
+void TMainForm::ShowField(const TMaskText& field) {
+    ui->MaskEdit1->showModel(field);
 }
 
 void TMainForm::FieldChanged() {
@@ -358,9 +385,12 @@ void TMainForm::ShowCheck(int byteNumber, int line, bool checked) {
     ByteBox(byteNumber)->setChecked(line, checked);
 }
 
-void TMainForm::ClearListSelection(int byteNumber) {
-    // The selection and the current line both go.
-    ByteBox(byteNumber)->selectionModel()->clear();
+void TMainForm::ShowListSelection(int byteNumber, int current, bool selected) {
+    ByteBox(byteNumber)->setCurrentLine(current, selected);
+}
+
+void TMainForm::ScrollListIntoView(int byteNumber) {
+    ui->ScrollBox1->ensureWidgetVisible(ByteBox(byteNumber), 0, 0);
 }
 
 void TMainForm::ShowMessage(const std::string& utf8) {

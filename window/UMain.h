@@ -6,6 +6,7 @@
 #include <string>
 
 #include "FormCore.h"
+#include "FormPlacement.h"
 #include "StatusCodec.h"
 
 class TAnnouncer;
@@ -37,7 +38,8 @@ private:
     void ShowField(const TMaskText& field) override;
     void FieldChanged() override;
     void ShowCheck(int byteNumber, int line, bool checked) override;
-    void ClearListSelection(int byteNumber) override;
+    void ShowListSelection(int byteNumber, int current, bool selected) override;
+    void ScrollListIntoView(int byteNumber) override;
     void ShowMessage(const std::string& utf8) override;
     void SetClipboard(std::u32string_view text) override;
     std::u32string ClipboardText() const;
@@ -49,7 +51,11 @@ private:
     // Which list a control is, 0 for none.
     int ByteNumberOf(const QObject* control) const;
 
-    void applyFonts(int screenDpi);
+    // The controls that the window's least size keeps apart, as the form description places
+    // them (before applyFonts scales them).
+    formgeometry::TDesignedForm designedForm() const;
+    // Returns the scale it laid the window out with.
+    formscaling::TGeometryScale applyFonts(int screenDpi);
     void fillLists();
     // Names each list after its byte and heading, and describes each line by its bit, for
     // screen readers.

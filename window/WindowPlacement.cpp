@@ -8,11 +8,20 @@
 #include <algorithm>
 
 #include "FormGeometry.h"
+#include "FormPlacement.h"
 #include "FrameExtents.h"
 
 namespace placement {
 
 namespace {
+
+// The available area of the screen at the designed place, or of the window's own screen when
+// no screen is there.
+QRect Available(const QWidget& window, QPoint designed) {
+    const QScreen* screen = QGuiApplication::screenAt(designed);
+    if (!screen) screen = window.screen();
+    return screen->availableGeometry();
+}
 
 QMargins FrameMargins(const QWidget& window) {
     const QRect frame = window.frameGeometry();
@@ -27,7 +36,7 @@ QMargins FrameMargins(const QWidget& window) {
 class TPlacer : public QObject {
 public:
     TPlacer(QWidget& window, QPoint designed)
-        : QObject(&window), window_(window), designed_(designed) {
+        : QObject(&window), window_(window), designed_(designed), client_(window.size()) {
         window.installEventFilter(this);
     }
 
@@ -49,7 +58,10 @@ public:
             case QEvent::Move:
             case QEvent::Resize:
                 if (shown_ && FrameMargins(window_) != placedWith_) {
-                    place(FrameMargins(window_));
+                    // A frame no larger than the one placed with (the same, rounded to Qt's
+                    // scaled pixels) still fits: the window is not moved a second time.
+                    if (!Available(window_, designed_).contains(window_.frameGeometry()))
+                        place(FrameMargins(window_));
                     deleteLater();  // the frame is the window manager's from now on
                 }
                 break;
@@ -61,14 +73,19 @@ public:
 
 private:
     void place(QMargins frame) {
-        const QPoint at = OnScreen(window_, designed_, frame);
-        if (at == window_.frameGeometry().topLeft()) return;
-        // The client area's place, inside the frame the window is to get.
-        window_.setGeometry(QRect(at + QPoint(frame.left(), frame.top()), window_.size()));
+        // From the designed size each time: a frame that grows may need a smaller window, one
+        // that shrinks may leave room for more of it.
+        const QRect geometry = OpeningGeometry(window_, designed_, client_, frame);
+        if (geometry == window_.geometry() &&
+            geometry.topLeft() - QPoint(frame.left(), frame.top()) ==
+                window_.frameGeometry().topLeft())
+            return;
+        window_.setGeometry(geometry);
     }
 
     QWidget& window_;
     const QPoint designed_;
+    const QSize client_;
     QMargins placedWith_;
     bool shown_ = false;
 };
@@ -85,18 +102,24 @@ QPoint FramePosition(QPoint designed, QSize client, QMargins frame, const QRect&
     return FramePosition(designed, client.grownBy(frame), available);
 }
 
-QPoint OnScreen(const QWidget& window, QPoint designed, QMargins frame) {
-    const QScreen* screen = QGuiApplication::screenAt(designed);
-    if (!screen) screen = window.screen();
-    return FramePosition(designed, window.size(), frame, screen->availableGeometry());
+QRect OpeningGeometry(QPoint designed, QSize client, QSize minimum, QMargins frame,
+                      const QRect& available) {
+    const formgeometry::TMargins margins{frame.left(), frame.top(), frame.right(), frame.bottom()};
+    const formgeometry::TRect opened = formgeometry::OpeningFrame(
+        {designed.x(), designed.y()}, {client.width(), client.height()},
+        {minimum.width(), minimum.height()}, margins,
+        {available.x(), available.y(), available.width(), available.height()});
+    const formgeometry::TRect inside = formgeometry::ClientOf(opened, margins);
+    return {inside.left, inside.top, inside.width, inside.height};
 }
 
-QPoint OnScreen(const QWidget& window, QPoint designed) {
-    return OnScreen(window, designed, FrameMargins(window));
+QRect OpeningGeometry(const QWidget& window, QPoint designed, QSize client, QMargins frame) {
+    return OpeningGeometry(designed, client, window.minimumSize(), frame,
+                           Available(window, designed));
 }
 
 void KeepOnScreen(QWidget& window, QPoint designed) {
-    window.move(OnScreen(window, designed));
+    window.setGeometry(OpeningGeometry(window, designed, window.size(), FrameMargins(window)));
     new TPlacer(window, designed);  // owned by the window
 }
 

@@ -18,16 +18,23 @@ QPoint FramePosition(QPoint designed, QSize frame, const QRect& available);
 // window is on the screen.
 QPoint FramePosition(QPoint designed, QSize client, QMargins frame, const QRect& available);
 
-// FramePosition for a top-level window about to be shown, on the screen at its designed
-// place (the window's own screen when no screen is there). Its frame is the one the
-// platform knows, which before the first show is the window's own geometry.
-QPoint OnScreen(const QWidget& window, QPoint designed);
-// The same with the frame given.
-QPoint OnScreen(const QWidget& window, QPoint designed, QMargins frame);
+// The client area's geometry with which a window opens: its designed client size in a frame of
+// these margins, or on an axis where that does not fit the available area, the largest that
+// fits, never less than `minimum`; at its designed place where it fits there, otherwise moved
+// just enough to be wholly in the area (the form's rule, FormPlacement.h).
+QRect OpeningGeometry(QPoint designed, QSize client, QSize minimum, QMargins frame,
+                      const QRect& available);
 
-// Places the window with OnScreen now, again when it is shown (the platform may know its
+// OpeningGeometry for a top-level window about to be shown, with its current size as its
+// designed one and its minimum size, on the screen at its designed place (the window's own
+// screen when no screen is there). Its frame is the one the platform knows, which before the
+// first show is none.
+QRect OpeningGeometry(const QWidget& window, QPoint designed, QSize client, QMargins frame);
+
+// Gives the window its opening geometry now, again when it is shown (the platform may know its
 // frame by then) and once more when a window manager gives it another frame, if the whole
-// frame no longer fits at the place chosen; a move by the user is never undone.
+// frame no longer fits as placed; a move or resize by the user is never undone. Made smaller,
+// the window lays its controls out as when the user makes it smaller.
 void KeepOnScreen(QWidget& window, QPoint designed);
 
 }  // namespace placement

@@ -6,6 +6,9 @@
 //                               the process to end; prints its exit code
 //   top_window shortcut LNK     prints the program a shortcut starts
 //   top_window icons FILE       prints how many icons FILE holds, as Explorer counts them
+//   top_window path             prints the system PATH as stored, unexpanded, after its type:
+//                               "REG_EXPAND_SZ C:\windows;...", "REG_SZ ...", or "none"
+//   top_window setpath TYPE VALUE  stores the system PATH (TYPE REG_SZ or REG_EXPAND_SZ)
 // Output is UTF-8, one line. Exit status 0 when found, 1 when not, 2 on wrong use.
 #include <objidl.h>
 #include <shellapi.h>
@@ -155,6 +158,51 @@ int Icons(const std::wstring& file) {
     return 0;
 }
 
+// The system PATH, where a new console's environment comes from.
+constexpr const wchar_t* kEnvironment =
+    L"SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Environment";
+
+int ShowPath() {
+    DWORD type = 0;
+    DWORD bytes = 0;
+    constexpr DWORD kFlags = RRF_RT_ANY | RRF_NOEXPAND;
+    if (RegGetValueW(HKEY_LOCAL_MACHINE, kEnvironment, L"Path", kFlags, &type, nullptr, &bytes) !=
+        ERROR_SUCCESS) {
+        Print(L"none");
+        return 0;
+    }
+    std::vector<wchar_t> text(bytes / sizeof(wchar_t) + 1);
+    bytes = static_cast<DWORD>(text.size() * sizeof(wchar_t));
+    if (RegGetValueW(HKEY_LOCAL_MACHINE, kEnvironment, L"Path", kFlags, &type, text.data(),
+                     &bytes) != ERROR_SUCCESS) {
+        Print(L"unreadable");
+        return 1;
+    }
+    const wchar_t* name = type == REG_EXPAND_SZ ? L"REG_EXPAND_SZ"
+                          : type == REG_SZ      ? L"REG_SZ"
+                                                : L"other";
+    Print(std::wstring(name) + L" " + text.data());
+    return 0;
+}
+
+int SetPath(const std::wstring& typeName, const std::wstring& value) {
+    DWORD type = REG_SZ;
+    if (typeName == L"REG_EXPAND_SZ") {
+        type = REG_EXPAND_SZ;
+    } else if (typeName != L"REG_SZ") {
+        return 2;
+    }
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kEnvironment, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS) {
+        return 1;
+    }
+    const LSTATUS status =
+        RegSetValueExW(key, L"Path", 0, type, reinterpret_cast<const BYTE*>(value.c_str()),
+                       static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+    RegCloseKey(key);
+    return status == ERROR_SUCCESS ? 0 : 1;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -171,6 +219,14 @@ int wmain(int argc, wchar_t** argv) {
     if (command == L"icons" && argc == 3) {
         return Icons(argv[2]);
     }
-    Print(L"usage: top_window window|close EXE MS | shortcut LNK | icons FILE");
+    if (command == L"path" && argc == 2) {
+        return ShowPath();
+    }
+    if (command == L"setpath" && argc == 4) {
+        return SetPath(argv[2], argv[3]);
+    }
+    Print(
+        L"usage: top_window window|close EXE MS | shortcut LNK | icons FILE | path | "
+        L"setpath TYPE VALUE");
     return 2;
 }

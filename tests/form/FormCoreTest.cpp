@@ -38,8 +38,13 @@ struct TView final : form::IFormView {
         log.push_back("check " + std::to_string(byteNumber) + "." + std::to_string(line) +
                       (checked ? " on" : " off"));
     }
-    void ClearListSelection(int byteNumber) override {
-        log.push_back("clear selection " + std::to_string(byteNumber));
+    void ShowListSelection(int byteNumber, int current, bool selected) override {
+        log.push_back(current < 0 ? "clear selection " + std::to_string(byteNumber)
+                                  : (selected ? "select " : "current ") +
+                                        std::to_string(byteNumber) + "." + std::to_string(current));
+    }
+    void ScrollListIntoView(int byteNumber) override {
+        log.push_back("scroll to " + std::to_string(byteNumber));
     }
     void ShowMessage(const std::string& text) override {
         messages.push_back(text);
@@ -233,7 +238,8 @@ TEST(FormCore, BoxesOfAShellThatCannotBlockComeOneAtATime) {
             log.push_back("check " + std::to_string(byteNumber) + "." + std::to_string(line) +
                           (checked ? " on" : " off") + " under " + shown);
         }
-        void ClearListSelection(int) override {}
+        void ShowListSelection(int, int, bool) override {}
+        void ScrollListIntoView(int) override {}
         void ShowMessage(const std::string& text) override {
             log.push_back("message " + text + " over " + shown);
         }
@@ -305,6 +311,37 @@ TEST(FormCore, TheFieldsMenu) {
     f.core.FieldMenu(C::SelectAll);
     f.core.FieldMenu(C::Copy);
     EXPECT_EQ(f.view.clipboard, "__ 34 56 78 9A BC");
+}
+
+// The pointer in the field, on the boundaries a shell lays the text out with (here in a face
+// without a fixed pitch, and with a pasted emoji of two UTF-16 units in the first cell).
+TEST(FormCore, ThePointerInTheField) {
+    TCore f;
+    f.core.FieldPasteText(U"😀");
+    f.view.messages.clear();
+    // "😀0 00 00 00 00 00": 18 UTF-16 units, 19 boundaries; the emoji is 16 pixels wide.
+    std::vector<int> x{2, 10, 18};
+    for (int unit = 3; unit <= 18; ++unit) x.push_back(18 + 7 * (unit - 2));
+    struct TCase {
+        int x;
+        const char* press;
+        const char* drag;
+    };
+    const TCase cases[]{
+        {0, "[😀]0 00 00 00 00 00", "[😀]0 00 00 00 00 00"},
+        {17, "[😀]0 00 00 00 00 00", "[😀]0 00 00 00 00 00"},
+        {19, "😀[0] 00 00 00 00 00", "[😀]0 00 00 00 00 00"},
+        {22, "😀[0] 00 00 00 00 00", "[😀0] 00 00 00 00 00"},
+        {26, "😀0[ ]00 00 00 00 00", "[😀0] 00 00 00 00 00"},
+        {500, "😀0 00 00 00 00 00|", "[😀0 00 00 00 00 00]"},
+    };
+    for (const TCase& c : cases) {
+        f.core.FieldPress(x, c.x);
+        EXPECT_EQ(f.view.shown, c.press) << c.x;
+        f.core.FieldPress(x, 0);
+        f.core.FieldDragTo(x, c.x);
+        EXPECT_EQ(f.view.shown, c.drag) << c.x;
+    }
 }
 
 TEST(FormCore, EscapeClosesUnlessTheFieldHoldsTheUsersEdits) {
@@ -508,6 +545,85 @@ TEST(FormCore, TheListMenuOffersPasteBesideCopy) {
     EXPECT_EQ(form::kListMenu[0].text, "Копировать состояние");
     EXPECT_EQ(form::kListMenu[1].text, "Вставить значение");
     EXPECT_EQ(form::kListMenu[1].command, form::TListCommand::PasteValue);
+}
+
+// The lists' own rules, the same in every window: a press selects, inside the box's column
+// (the box and 2 pixels) it also toggles; Space toggles the selected line only; the caret keys
+// select, from the top line when none is selected.
+TEST(FormCore, TheListsPressesAndKeys) {
+    using form::TMouseButton;
+    constexpr int kBox = 13;
+    TCore f;
+    f.core.ListPress(2, 3, kBox + 5, kBox, TMouseButton::mbLeft);  // on the text
+    EXPECT_EQ(f.view.log, std::vector<std::string>{"select 2.3"});
+    EXPECT_EQ(f.Ticks(), "00 00 00 00 00 00");
+    f.core.ListPress(2, 4, kBox + 1, kBox, TMouseButton::mbLeft);  // the column's spare pixels
+    EXPECT_EQ(f.Ticks(), "00 08 00 00 00 00");
+    f.core.ListPress(2, 4, kBox + 2, kBox, TMouseButton::mbLeft);  // just beside the column
+    EXPECT_EQ(f.Ticks(), "00 08 00 00 00 00");
+    // A double click's second press toggles again.
+    f.core.ListPress(2, 4, 2, kBox, TMouseButton::mbLeft);
+    f.core.ListPress(2, 4, 2, kBox, TMouseButton::mbLeft);
+    EXPECT_EQ(f.Ticks(), "00 08 00 00 00 00");
+    // Other buttons neither select nor toggle; nor does a press below the lines.
+    f.view.log.clear();
+    f.core.ListPress(2, 1, 2, kBox, TMouseButton::mbRight);
+    f.core.ListPress(2, -1, 2, kBox, TMouseButton::mbLeft);
+    EXPECT_TRUE(f.view.log.empty());
+    EXPECT_EQ(f.core.ListSelection(2), 4);
+    // Space toggles the selected line.
+    EXPECT_EQ(f.Key(form::kVkSpace, 0, U' ', form::TFocus::List, 2), form::TKeyOutcome::Done);
+    EXPECT_EQ(f.Ticks(), "00 00 00 00 00 00");
+
+    struct TCase {
+        const char* name;
+        int selectedBefore;
+        int key;
+        int selectedAfter;
+    };
+    const TCase moves[]{
+        {"Down from none", -1, form::kVkDown, 0},
+        {"Up from none", -1, form::kVkUp, 0},
+        {"End from none", -1, form::kVkEnd, 0},
+        {"Down", 3, form::kVkDown, 4},
+        {"Down at the bottom", 7, form::kVkDown, 7},
+        {"Up at the top", 0, form::kVkUp, 0},
+        {"End", 2, form::kVkEnd, 7},
+        {"Page Down", 2, form::kVkNext, 7},
+        {"Home", 5, form::kVkHome, 0},
+        {"Page Up", 5, form::kVkPrior, 0},
+    };
+    for (const TCase& c : moves) {
+        TCore g;
+        if (c.selectedBefore >= 0)
+            g.core.ListPress(5, c.selectedBefore, 100, kBox, TMouseButton::mbLeft);
+        g.Key(c.key, 0, 0, form::TFocus::List, 5);
+        EXPECT_EQ(g.core.ListSelection(5), c.selectedAfter) << c.name;
+        EXPECT_EQ(g.Ticks(), "00 00 00 00 00 00") << c.name;
+    }
+    // With nothing selected Space ticks nothing; Alt+Down is the system's.
+    TCore none;
+    none.Key(form::kVkSpace, 0, U' ', form::TFocus::List, 1);
+    EXPECT_EQ(none.Ticks(), "00 00 00 00 00 00");
+    EXPECT_EQ(none.Key(form::kVkDown, form::ssAlt, 0, form::TFocus::List, 1),
+              form::TKeyOutcome::Ignored);
+    // A list that receives the focus is scrolled into view, its top line current but not
+    // selected: Space ticks nothing, and the first Down goes on to the second line.
+    none.view.log.clear();
+    none.core.ListFocused(6);
+    EXPECT_EQ(none.view.log, (std::vector<std::string>{"scroll to 6", "current 6.0"}));
+    none.Key(form::kVkSpace, 0, U' ', form::TFocus::List, 6);
+    EXPECT_EQ(none.Ticks(), "00 00 00 00 00 00");
+    EXPECT_EQ(none.core.ListSelection(6), -1);
+    none.Key(form::kVkDown, 0, 0, form::TFocus::List, 6);
+    EXPECT_EQ(none.core.ListSelection(6), 1);
+    // List 1's mouse-up leaves no current line: the next caret key starts from the top.
+    none.core.ListFocused(1);
+    none.core.ListPress(1, 4, 100, kBox, TMouseButton::mbLeft);
+    none.core.ListMouseUp(1, TMouseButton::mbLeft, 0, 100, 60);
+    EXPECT_EQ(none.core.ListSelection(1), -1);
+    none.Key(form::kVkDown, 0, 0, form::TFocus::List, 1);
+    EXPECT_EQ(none.core.ListSelection(1), 0);
 }
 
 TEST(FormCore, MouseUpClearsTheSelectionOfTheListOfByte1Only) {

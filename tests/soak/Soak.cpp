@@ -18,6 +18,7 @@
 #include <string>
 
 #include "CheckListBox.h"
+#include "FormCore.h"
 #include "MaskEdit.h"
 #include "Random.h"
 #include "UMain.h"
@@ -120,19 +121,14 @@ protected:
             QMetaObject::invokeMethod(
                 box, [box] { box->buttons().front()->click(); }, Qt::QueuedConnection);
         } else if (auto* menu = qobject_cast<QMenu*>(watched)) {
-            const int choice = menuChoice_;
+            const QString choice = menuChoice_;
             QMetaObject::invokeMethod(
                 menu,
                 [menu, choice] {
-                    QList<QAction*> commands;
                     for (QAction* action : menu->actions())
-                        if (!action->isSeparator()) commands << action;
-                    if (choice < commands.size() && commands[choice]->isEnabled()) {
-                        menu->setActiveAction(commands[choice]);
-                        QTest::keyClick(menu, Qt::Key_Return);
-                    } else {
-                        QTest::keyClick(menu, Qt::Key_Escape);
-                    }
+                        if (action->text() == choice && action->isEnabled())
+                            menu->setActiveAction(action);
+                    QTest::keyClick(menu, menu->activeAction() ? Qt::Key_Return : Qt::Key_Escape);
                 },
                 Qt::QueuedConnection);
         }
@@ -464,11 +460,23 @@ private:
     }
 
     void ContextMenu() {
-        // Cut, Copy, Paste, Select all, or (past the end) the menu closed with Escape.
-        menuChoice_ = random_.Below(5);
-        static constexpr std::array<const char*, 5> kNames{"cut", "copy", "paste", "select all",
-                                                           "nothing"};
-        const bool withClip = menuChoice_ == 2 && random_.Percent(70);
+        // Undo, Cut, Copy, Paste, Delete, Select all, or the menu closed with Escape.
+        using form::TFieldMenuCommand;
+        static constexpr std::array<std::pair<const char*, TFieldMenuCommand>, 7> kChoices{{
+            {"undo", TFieldMenuCommand::Undo},
+            {"cut", TFieldMenuCommand::Cut},
+            {"copy", TFieldMenuCommand::Copy},
+            {"paste", TFieldMenuCommand::Paste},
+            {"delete", TFieldMenuCommand::Delete},
+            {"select all", TFieldMenuCommand::SelectAll},
+            {"nothing", TFieldMenuCommand::Separator},
+        }};
+        const auto& [name, command] = kChoices[static_cast<std::size_t>(random_.Below(7))];
+        menuChoice_.clear();
+        for (const form::TFieldMenuEntry& entry : form::kFieldMenu)
+            if (entry.command == command && command != TFieldMenuCommand::Separator)
+                menuChoice_ = QString::fromUtf8(entry.text.data(), qsizetype(entry.text.size()));
+        const bool withClip = command == TFieldMenuCommand::Paste && random_.Percent(70);
         const QString clip = withClip ? RandomText<QString>(random_) : QString();
         const QPoint pos(random_.Below(field_->width()), random_.Below(field_->height()));
         const bool byKey = random_.Percent(30);
@@ -477,7 +485,7 @@ private:
                 .arg(byKey ? "key" : "mouse")
                 .arg(pos.x())
                 .arg(pos.y())
-                .arg(kNames[static_cast<std::size_t>(menuChoice_)])
+                .arg(name)
                 .arg(withClip ? QStringLiteral(" of \"%1\"").arg(Printable(clip)) : QString()));
         if (withClip) QGuiApplication::clipboard()->setText(clip);
         maxChanges_ = kMaxChangesPerEvent;
@@ -520,7 +528,7 @@ private:
     int event_ = 0;
     QString description_;
     QStringList pendingBoxes_;  // texts of the boxes shown since the last change
-    int menuChoice_ = 0;
+    QString menuChoice_;        // the text of the entry to choose; none closes the menu
     int changes_ = 0, maxChanges_ = 0;
     bool typing_ = false;     // the event is a key that can only type
     bool listPaste_ = false;  // the event is a paste key in a list

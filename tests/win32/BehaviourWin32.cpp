@@ -400,6 +400,43 @@ struct TValueChanges {
     static inline TValueChanges* instance = nullptr;
 };
 
+// What a screen reader hears as an alert: the alert's name and role, read through the object
+// the event names, as a reader reads it.
+struct TAlerts {
+    TAlerts() {
+        instance = this;
+        hook = SetWinEventHook(EVENT_SYSTEM_ALERT, EVENT_SYSTEM_ALERT, nullptr, &TAlerts::Heard,
+                               GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+    }
+    ~TAlerts() {
+        if (hook) UnhookWinEvent(hook);
+        instance = nullptr;
+    }
+    static void CALLBACK Heard(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG child, DWORD,
+                               DWORD) {
+        if (!instance) return;
+        IAccessible* accessible = nullptr;
+        VARIANT self{};
+        std::wstring name = L"(none)";
+        long role = 0;
+        if (SUCCEEDED(AccessibleObjectFromEvent(window, object, child, &accessible, &self))) {
+            BSTR text = nullptr;
+            if (SUCCEEDED(accessible->get_accName(self, &text)) && text) {
+                name = text;
+                SysFreeString(text);
+            }
+            VARIANT value{};
+            if (SUCCEEDED(accessible->get_accRole(self, &value)) && value.vt == VT_I4)
+                role = value.lVal;
+            accessible->Release();
+        }
+        instance->heard.push_back({name, role});
+    }
+    HWINEVENTHOOK hook = nullptr;
+    std::vector<std::pair<std::wstring, long>> heard;
+    static inline TAlerts* instance = nullptr;
+};
+
 // What the table cannot say: the announcement after a tick, the field's modified flag as
 // another program asks for it, Windows' line ends on the clipboard, the list's menu entry.
 int CheckWindowDetails(TWin32Driver& driver) {
@@ -411,13 +448,19 @@ int CheckWindowDetails(TWin32Driver& driver) {
     {
         driver.Open(std::nullopt);
         TValueChanges changes;
-        if (!changes.hook) std::printf("note  SetWinEventHook failed\n");
+        TAlerts alerts;
+        if (!changes.hook || !alerts.hook) std::printf("note  SetWinEventHook failed\n");
         driver.ClickLineBox(2, 0, TButton::Left);
         Pump();
         const HWND field = driver.Form().Field().Handle();
         check(std::count(changes.heard.begin(), changes.heard.end(),
                          std::pair<HWND, std::wstring>{field, L"00 80 00 00 00 00"}) == 1,
               "a tick is announced once as the field's new value");
+        // Screen readers speak an alert wherever the focus is; a value change of a control
+        // without the focus they mostly pass over.
+        check(alerts.heard == std::vector<std::pair<std::wstring, long>>{{L"00 80 00 00 00 00",
+                                                                          ROLE_SYSTEM_ALERT}},
+              "a tick is spoken once as an alert with the field's new value");
         driver.Close();
     }
     {

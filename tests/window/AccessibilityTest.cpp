@@ -220,13 +220,11 @@ private slots:
         TFormFixture f;
         TCheckListBox* list = f.list(byte);
         const QString name = AccessibleOf(list)->text(QAccessible::Name);
-        QSignalSpy clicks(list, &TCheckListBox::clickCheck);
         QSignalSpy changes(f.field(), &TMaskEdit::changed);
         TCheckedAnnouncements heard;
 
         tick(list, line);
         QCOMPARE(heard.take(), QStringList{QStringLiteral("%1 / %2: on").arg(name).arg(line)});
-        QCOMPARE(clicks.count(), 1);
         QCOMPARE(changes.count(), 1);
         QCOMPARE(f.field()->editText(), text);
 

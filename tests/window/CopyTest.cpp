@@ -80,14 +80,12 @@ private slots:
         list->setFocus();
         QGuiApplication::clipboard()->setText(QStringLiteral("before"));
         QSignalSpy changes(f.field(), &TMaskEdit::changed);
-        QSignalSpy clicks(list, &TCheckListBox::clickCheck);
 
         copy(list);
         QTRY_COMPARE(QGuiApplication::clipboard()->text(), Decoded(value));
         QVERIFY(QGuiApplication::clipboard()->text().startsWith(value + "\n"));
         // Copying changes nothing: no tick, no edit, no selected line.
         QCOMPARE(changes.count(), 0);
-        QCOMPARE(clicks.count(), 0);
         QCOMPARE(f.field()->editText(), value);
         QCOMPARE(f.ticks(), value);
         QVERIFY(list->selectedItems().isEmpty());

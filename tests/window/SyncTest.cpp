@@ -115,12 +115,10 @@ private slots:
         TFormFixture f;
         TCheckListBox* list = f.list(2);
         QSignalSpy changes(f.field(), &TMaskEdit::changed);
-        QSignalSpy clicks(list, &TCheckListBox::clickCheck);
         const QPoint box = CheckBoxOf(list, 3);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, box);
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, box);
         QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, box);
-        QCOMPARE(clicks.count(), 2);
         QCOMPARE(changes.count(), 2);
         QVERIFY(!list->checked(3));
         QCOMPARE(f.field()->editText(), QStringLiteral("00 00 00 00 00 00"));

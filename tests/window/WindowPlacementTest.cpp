@@ -77,3 +77,37 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<TFrameCase>& info) { return info.param.name; });
 
 }  // namespace
+
+namespace {
+
+struct TGeometryCase {
+    std::string name;
+    QMargins frame;
+    QRect available;
+    QRect expected;  // of the client area
+};
+
+class TOpeningGeometry : public testing::TestWithParam<TGeometryCase> {};
+
+// The client area inside the frame the form's rule opens: each margin on its own side.
+TEST_P(TOpeningGeometry, PutsTheClientAreaInsideTheOpenedFrame) {
+    const TGeometryCase& c = GetParam();
+    const QRect client =
+        placement::OpeningGeometry(kDesigned, kWindow, QSize(269, 171), c.frame, c.available);
+    EXPECT_EQ(client, c.expected) << client.x() << "," << client.y() << " " << client.width() << "x"
+                                  << client.height();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, TOpeningGeometry,
+    testing::Values(
+        TGeometryCase{"Fits", {4, 24, 4, 4}, {0, 0, 1280, 1024}, {342, 229, 536, 427}},
+        // 150 % on 800 x 600: the frame fills the area, the client area what is left inside.
+        TGeometryCase{"FillsTheArea", {1, 14, 2, 4}, {0, 0, 533, 400}, {1, 14, 530, 382}},
+        TGeometryCase{"MovedLeftOnly", {0, 30, 10, 0}, {0, 0, 880, 650}, {334, 193 + 30, 536, 427}},
+        TGeometryCase{"OffsetArea", {1, 1, 1, 1}, {100, 50, 400, 300}, {101, 51, 398, 298}},
+        // Smaller than the least size: the least size, its frame's corner on the area's.
+        TGeometryCase{"LeastSize", {2, 2, 2, 2}, {0, 0, 200, 100}, {2, 2, 269, 171}}),
+    [](const testing::TestParamInfo<TGeometryCase>& info) { return info.param.name; });
+
+}  // namespace

@@ -4,7 +4,8 @@
 /**
  * @typedef {{e: 'field', text: string, start: number, end: number}
  *   | {e: 'check', b: number, l: number, v: boolean}
- *   | {e: 'list', b: number, current: number, selected: number}
+ *   | {e: 'list', b: number, current: number, selected: boolean}
+ *   | {e: 'scroll', b: number}
  *   | {e: 'message', text: string}
  *   | {e: 'clipboard', text: string}
  *   | {e: 'announce', text: string}
@@ -34,6 +35,7 @@
  * @property {(byteNumber: number, line: number, x: number, boxWidth: number, button: number) => void} fp_list_press
  * @property {(byteNumber: number, button: number, shift: number, x: number, y: number) => void} fp_list_release
  * @property {(byteNumber: number, line: number) => void} fp_list_tap
+ * @property {(byteNumber: number) => void} fp_list_focused
  * @property {(byteNumber: number, entry: number, length: number) => void} fp_list_menu
  * @property {() => void} fp_button_click
  * @property {(length: number) => void} fp_write_field
@@ -165,22 +167,23 @@ export class Core {
     }
 
     /**
-     * The field's character boundaries as drawn, for the presses and drags that follow.
+     * The field's boundaries between its text's UTF-16 units as drawn, for the presses and
+     * drags that follow, in whole pixels.
      * @param {number[]} xs
      */
     fieldLayout(xs) {
         const at = this.x.fp_boundaries(xs.length);
-        new Float64Array(this.x.memory.buffer, at, xs.length).set(xs);
+        new Int32Array(this.x.memory.buffer, at, xs.length).set(xs.map(Math.round));
     }
 
     /** @param {number} x */
     fieldPress(x) {
-        this.x.fp_field_press(x);
+        this.x.fp_field_press(Math.round(x));
     }
 
     /** @param {number} x */
     fieldDrag(x) {
-        this.x.fp_field_drag(x);
+        this.x.fp_field_drag(Math.round(x));
     }
 
     /**
@@ -191,7 +194,12 @@ export class Core {
      * @param {number} button
      */
     listPress(byteNumber, line, x, boxWidth, button) {
-        this.x.fp_list_press(byteNumber, line, x, boxWidth, button);
+        this.x.fp_list_press(byteNumber, line, Math.floor(x), Math.round(boxWidth), button);
+    }
+
+    /** @param {number} byteNumber */
+    listFocused(byteNumber) {
+        this.x.fp_list_focused(byteNumber);
     }
 
     /**

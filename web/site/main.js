@@ -280,6 +280,10 @@ class Page {
             list.addEventListener('keydown', (e) => this.key(e, Focus.List, byteNumber));
             list.addEventListener('pointerdown', (e) => this.listPointer(e, byteNumber));
             list.addEventListener('click', (e) => this.listTapped(e, byteNumber));
+            list.addEventListener('focus', () => {
+                this.core.listFocused(byteNumber);
+                this.drain();
+            });
             list.addEventListener('pointerup', (e) => {
                 const rect = list.getBoundingClientRect();
                 this.core.listRelease(byteNumber, buttonOf(e), shiftOf(e), e.clientX - rect.left,
@@ -469,9 +473,11 @@ class Page {
         const context = /** @type {CanvasRenderingContext2D} */ (canvas.getContext('2d'));
         context.font = style.font;
         const left = this.field.clientLeft + parseFloat(style.paddingLeft) - this.field.scrollLeft;
+        // One boundary per UTF-16 unit; inside a pair of units, where the character starts.
         const xs = [left];
         let prefix = '';
         for (const ch of Array.from(this.field.value)) {
+            if (ch.length === 2) xs.push(xs[xs.length - 1]);
             prefix += ch;
             xs.push(left + context.measureText(prefix).width);
         }
@@ -512,10 +518,10 @@ class Page {
         // The release comes back to the list, wherever it happens (over a menu opened by the
         // press, say), as a desktop list captures the mouse.
         list.setPointerCapture(event.pointerId);
-        if (!item) return;
-        const line = Number(item.dataset.line);
-        const box = /** @type {HTMLElement} */ (item.querySelector('.box'));
-        const left = item.getBoundingClientRect().left;
+        const line = item ? Number(item.dataset.line) : -1;
+        const first = this.lines[byteNumber - 1][0];
+        const box = /** @type {HTMLElement} */ (first.querySelector('.box'));
+        const left = first.getBoundingClientRect().left;
         const boxRight = box.getBoundingClientRect().right - left;
         this.core.listPress(byteNumber, line, event.clientX - left, boxRight, buttonOf(event));
         this.drain();
@@ -669,17 +675,18 @@ class Page {
             case 'list': {
                 const list = this.lists[event.b - 1];
                 this.lines[event.b - 1].forEach((item, line) => {
-                    item.setAttribute('aria-selected', String(line === event.selected));
+                    item.setAttribute('aria-selected', String(event.selected && line === event.current));
                     item.classList.toggle('current', line === event.current);
                 });
-                if (event.current >= 0) {
+                if (event.current >= 0)
                     list.setAttribute('aria-activedescendant', `line-${event.b}-${event.current}`);
-                    this.lines[event.b - 1][event.current].scrollIntoView({ block: 'nearest' });
-                } else {
+                else
                     list.removeAttribute('aria-activedescendant');
-                }
                 break;
             }
+            case 'scroll':
+                this.lists[event.b - 1].scrollIntoView({ block: 'nearest' });
+                break;
             case 'message':
                 this.showBox(event.text);
                 break;
