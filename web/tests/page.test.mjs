@@ -292,3 +292,37 @@ test('the announcement after a tick is the field\'s new text, in a live region',
         assert.equal(await focusName(page), 'CheckListBox6');
     });
 });
+
+test('a keyboard\'s paste needs no clipboard permission: the paste event brings the text', async () => {
+    // Only writing is granted, to put the text there; the page is never let read the clipboard.
+    const context = await browser.newContext({ serviceWorkers: 'block' });
+    await context.grantPermissions(['clipboard-write'], { origin: new URL(server.url).origin });
+    const page = await context.newPage();
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(e.message));
+    page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+    try {
+        await page.goto(server.url);
+        await page.waitForSelector('body[data-ready]');
+        assert.equal(await page.evaluate(() => navigator.clipboard.readText().then(() => 'read', () => 'refused')), 'refused');
+        await page.evaluate(() => navigator.clipboard.writeText('статус: 0A 00 80 00 00 04'));
+        for (const [byteNumber, key] of [[2, 'Control+KeyV'], [3, 'Shift+Insert']]) {
+            await page.evaluate(() => window.fpstatus.writeField('00 00 00 00 00 00'));
+            await list(page, byteNumber).focus();
+            await page.keyboard.press(key);
+            await page.waitForFunction(() => document.querySelector('input')?.value === '0A 00 80 00 00 04');
+        }
+        await page.evaluate(() => navigator.clipboard.writeText('ab'));
+        await field(page).focus();
+        await page.keyboard.press('End');
+        await page.keyboard.press('ArrowLeft');
+        await page.keyboard.press('ArrowLeft');
+        await page.keyboard.press('Control+KeyV');
+        // The selected digit blanked first makes its byte fail: one box, then the text goes in.
+        assert.deepEqual(await closeBoxes(page, 1), ["'$ 4' is not a valid integer value"]);
+        assert.equal(await field(page).inputValue(), '0A 00 80 00 00 AB');
+        assert.deepEqual(errors, []);
+    } finally {
+        await context.close();
+    }
+});
