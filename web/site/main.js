@@ -12,7 +12,9 @@ import { Core, Focus, KeyOutcome, Shift } from './core.js';
  * @typedef {import('./core.js').MenuEntry} MenuEntry
  */
 
-// The browser's keys as the core's (Windows) virtual-key codes, by the key's place.
+// The browser's keys as the core's (Windows) virtual-key codes, by the key's place. The
+// function keys are not among them: the window has no use for them, the browser has (reload,
+// full screen, find).
 /** @type {Record<string, number>} */
 const kVirtualKeys = {
     Backspace: 0x08, Tab: 0x09, Enter: 0x0d, NumpadEnter: 0x0d, Escape: 0x1b, Space: 0x20,
@@ -30,7 +32,6 @@ for (let i = 0; i < 10; ++i) {
     kVirtualKeys[`Digit${i}`] = 0x30 + i;
     kVirtualKeys[`Numpad${i}`] = 0x60 + i;
 }
-for (let i = 1; i <= 12; ++i) kVirtualKeys[`F${i}`] = 0x6f + i;
 
 /** @param {KeyboardEvent | MouseEvent} event */
 function shiftOf(event) {
