@@ -12,8 +12,8 @@
 void DropTranslatedCharacter(HWND window);
 
 // The status-bytes field: the platform's EDIT control, subclassed so that every key, click
-// and clipboard command (its own context menu's included) goes to the form's core as a
-// command. The control only shows the core's text and selection.
+// and clipboard command (another program's included) goes to the form's core as a command, and
+// its context menu is the core's. The control only shows the core's text and selection.
 class TMaskEdit {
 public:
     // The window's key table: every key of the field, with the character the system made of

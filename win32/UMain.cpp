@@ -218,9 +218,14 @@ TMainForm::TMainForm(TMessageBoxFn messageBox)
     const formgeometry::TRect frame = formgeometry::OpeningFrame(
         {designed.x, designed.y}, {scale_(form.width), scale_(form.height)}, minimumClient_,
         FrameMargins(dpi), WorkAreaAt(designed));
+    RECT before{};
+    GetClientRect(handle_, &before);
     SetWindowPos(handle_, nullptr, frame.left, frame.top, frame.width, frame.height,
                  SWP_NOZORDER | SWP_NOACTIVATE);
-    Layout();
+    RECT after{};
+    GetClientRect(handle_, &after);
+    // A new size has laid the controls out already (WM_SIZE); the same size has not.
+    if (after.right == before.right && after.bottom == before.bottom) Layout();
 
     lastFocus_ = field_->Handle();
 }

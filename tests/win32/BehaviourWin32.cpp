@@ -1,6 +1,6 @@
 // The behaviour table against the real Win32 window, built in this process and driven with
 // the messages the system sends for real input: keys through TranslateMessage, mouse buttons
-// at the controls' own coordinates, the clipboard, and the field's own context menu. Message
+// at the controls' own coordinates, the clipboard, and the field's context menu. Message
 // boxes are recorded and closed at once. One line per row; the exit code is the failures.
 // windows.h first: the other Windows headers build on it.
 // clang-format off
