@@ -11,9 +11,9 @@ import sys
 
 
 def main(ui_path, facts_path, out_path):
-    spec = importlib.util.spec_from_file_location("form_facts", facts_path)
-    facts = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(facts)
+    found = importlib.util.spec_from_file_location("form_facts", facts_path)
+    facts = importlib.util.module_from_spec(found)
+    found.loader.exec_module(facts)
     root = facts.ET.parse(ui_path).getroot()
     form = root.find("widget")
     controls = []
