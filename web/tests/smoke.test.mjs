@@ -32,3 +32,14 @@ test('the window as it opens, and a typed digit', async () => {
     assert.deepEqual(errors, []);
     await context.close();
 });
+
+test('opened from a file, which a browser loads no module from, the page says how to open it', async () => {
+    const page = await browser.newPage();
+    try {
+        await page.goto(new URL(`file://${site}/index.html`).href);
+        await page.waitForFunction(() => document.querySelector('main')?.textContent !== '');
+        assert.match(await page.locator('main').textContent(), /^Окно открывается с веб-сервера, не из файла: .*python3 -m http\.server/);
+    } finally {
+        await page.close();
+    }
+});
