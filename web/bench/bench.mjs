@@ -39,7 +39,7 @@ for (const file of all) {
     copyFileSync(file, to);
 }
 copyFileSync(new URL('./floor.html', import.meta.url), join(folder, 'floor.html'));
-const server = await serve(folder);
+const server = await serve(folder, { isolated: true });
 const browser = await launch();
 
 async function load(path) {
@@ -81,12 +81,25 @@ console.log(`load to interactive, median of ${runs} alternating: page ${median(p
         return (performance.now() - started) / keys;
     });
     console.log(`a keystroke through the page: ${(perKey * 1000).toFixed(1)} µs (2000 keys, each laid out)`);
-    const viaKeyboard = await (async () => {
-        const started = Date.now();
-        for (let i = 0; i < 200; ++i) await p.keyboard.press(i % 13 === 12 ? 'Home' : 'Digit5');
-        return (Date.now() - started) / 200;
-    })();
-    console.log(`a keystroke from Playwright's keyboard, round trip included: ${viaKeyboard.toFixed(2)} ms`);
+    // Real key events from the browser's input: from the first listener of the window to the
+    // last, the page's handling and the field laid out between them.
+    await p.evaluate(() => {
+        const times = [];
+        let started = 0;
+        window.addEventListener('keydown', () => { started = performance.now(); }, true);
+        window.addEventListener('keydown', () => {
+            void document.querySelector('input')?.getBoundingClientRect().width;
+            times.push(performance.now() - started);
+        });
+        Object.assign(window, { keyTimes: times });
+    });
+    const started = Date.now();
+    for (let i = 0; i < 300; ++i) await p.keyboard.press(i % 13 === 12 ? 'Home' : 'Digit5');
+    const roundTrip = (Date.now() - started) / 300;
+    const times = await p.evaluate(() => /** @type {number[]} */ (window.keyTimes));
+    console.log(`a real key event through the page: median ${(median(times) * 1000).toFixed(0)} µs ` +
+        `(${times.length} keys, the fastest ${(Math.min(...times) * 1000).toFixed(0)} µs; the timer cross-origin isolated: ${await p.evaluate(() => crossOriginIsolated)}); ` +
+        `Playwright's round trip per key ${roundTrip.toFixed(2)} ms`);
     await context.close();
 }
 await browser.close();

@@ -13,12 +13,14 @@ const kTypes = {
 };
 
 /**
- * Serves the folder on 127.0.0.1 at a free port; `gzip` when the client asks for it is left
- * out: the figures measure it themselves.
+ * Serves the folder on 127.0.0.1 at a free port, uncompressed (the figures measure gzip
+ * themselves).
  * @param {string} root
+ * @param {{isolated?: boolean}} [options] isolated: cross-origin isolated, for the finer timer
+ *   that a benchmark reads
  * @returns {Promise<{url: string, close: () => Promise<void>, requests: string[]}>}
  */
-export async function serve(root) {
+export async function serve(root, options = {}) {
     const requests = [];
     const server = createServer(async (request, response) => {
         const path = decodeURIComponent(new URL(request.url ?? '/', 'http://x').pathname);
@@ -33,6 +35,10 @@ export async function serve(root) {
             response.writeHead(200, {
                 'content-type': kTypes[extname(file)] ?? 'application/octet-stream',
                 'cache-control': 'no-cache',
+                ...(options.isolated ? {
+                    'cross-origin-opener-policy': 'same-origin',
+                    'cross-origin-embedder-policy': 'require-corp',
+                } : {}),
             }).end(body);
         } catch {
             response.writeHead(404).end();
