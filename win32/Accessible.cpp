@@ -191,7 +191,7 @@ private:
     LONG references_ = 1;
 };
 
-class TNamedProxy final : public TProxy {
+class TNamedProxy : public TProxy {
 public:
     TNamedProxy(HWND control, IAccessible* standard, std::wstring name)
         : TProxy(control, standard), name_(std::move(name)) {}
@@ -208,27 +208,17 @@ private:
 
 // An alert whose name is the text to be read: screen readers speak an alert's name when the
 // alert event names it, wherever the focus is.
-class TAlertProxy final : public TProxy {
+class TAlertProxy final : public TNamedProxy {
 public:
-    TAlertProxy(HWND control, IAccessible* standard, std::wstring text)
-        : TProxy(control, standard), text_(std::move(text)) {}
-    HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
-        if (!name) return E_POINTER;
-        if (!IsSelf(child)) return TProxy::get_accName(child, name);
-        *name = Bstr(text_);
-        return S_OK;
-    }
+    using TNamedProxy::TNamedProxy;
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
         if (!role) return E_POINTER;
-        if (!IsSelf(child)) return TProxy::get_accRole(child, role);
+        if (!IsSelf(child)) return TNamedProxy::get_accRole(child, role);
         InitVariant(role);
         role->vt = VT_I4;
         role->lVal = ROLE_SYSTEM_ALERT;
         return S_OK;
     }
-
-private:
-    std::wstring text_;
 };
 
 class TCheckListProxy final : public TProxy {

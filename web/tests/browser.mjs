@@ -4,6 +4,7 @@ import { execFileSync } from 'node:child_process';
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
 import { extname, join, normalize, sep } from 'node:path';
+import { after, before } from 'node:test';
 import { chromium } from 'playwright-core';
 
 const kTypes = {
@@ -98,3 +99,23 @@ export async function openPage(browser, url, options = {}) {
 }
 
 export const site = process.env.FPSTATUS_SITE ?? new URL('../../build-web/web/site', import.meta.url).pathname;
+
+/**
+ * The site served and a browser started before a file's tests, and both ended after them.
+ * @param {(server: Awaited<ReturnType<typeof serve>>, browser: import('playwright-core').Browser) => void} started
+ */
+export function useBrowser(started) {
+    /** @type {Awaited<ReturnType<typeof serve>> | undefined} */
+    let server;
+    /** @type {import('playwright-core').Browser | undefined} */
+    let browser;
+    before(async () => {
+        server = await serve(site);
+        browser = await launch();
+        started(server, browser);
+    });
+    after(async () => {
+        await browser?.close();
+        await server?.close();
+    });
+}

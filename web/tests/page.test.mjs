@@ -1,11 +1,11 @@
 // What only the page has, and its contract with screen readers and tests: roles and names, the
 // message boxes as dialogs, the menus, a phone's width and touch, a phone's keyboard, bad input,
 // and what axe-core finds. Every test fails on a console error or an uncaught exception.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
-import { launch, openPage, serve, site } from './browser.mjs';
+import { openPage, useBrowser } from './browser.mjs';
 
 const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 const kPhone = { viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true };
@@ -15,13 +15,9 @@ const kListNames = [
 ];
 
 let server, browser;
-before(async () => {
-    server = await serve(site);
-    browser = await launch();
-});
-after(async () => {
-    await browser?.close();
-    await server?.close();
+useBrowser((s, b) => {
+    server = s;
+    browser = b;
 });
 
 /** Runs `body` on a fresh page and fails on any console error it caused. */

@@ -1,17 +1,13 @@
 // The page opens as the window does: its title, the field with its first digit selected, the
 // six lists with their names and lines, and one keystroke typed through the core.
-import { test, after, before } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { launch, openPage, serve, site } from './browser.mjs';
+import { openPage, site, useBrowser } from './browser.mjs';
 
 let server, browser;
-before(async () => {
-    server = await serve(site);
-    browser = await launch();
-});
-after(async () => {
-    await browser?.close();
-    await server?.close();
+useBrowser((s, b) => {
+    server = s;
+    browser = b;
 });
 
 test('the window as it opens, and a typed digit', async () => {
