@@ -204,8 +204,8 @@ char32_t KeyCharacter(int key, TShiftState shift, char32_t produced) {
     }
     if (ctrl && !Held(shift, ssAlt)) {
         if (key >= 'A' && key <= 'Z') return static_cast<char32_t>(key - 'A' + 1);
-        // The layout's bracket keys give the three control characters between Z and the
-        // group separators, whatever the platform passed (the character or the control code).
+        // Ctrl with [ \ and ] gives ESC, FS and GS, whether the platform passed the key's
+        // character or already its control code.
         switch (produced) {
             case U'[':
             case 0x1B:
