@@ -137,8 +137,11 @@ TFastScan FastScan(std::string_view text) {
             ++relevant;
             found = group;
             if (explained) {
+                // Equal gaps keep a group one run, unless a joint parts words that are not
+                // all bytes.
+                const bool joint = group.tie == '|' || group.tie == ']';
                 const bool oneRun =
-                    group.uniform && (group.words == 1 || group.byteWords == group.words);
+                    group.uniform && (group.words == 1 || group.byteWords == group.words || !joint);
                 const auto at = static_cast<std::size_t>(group.begin - begin);
                 explained =
                     oneRun &&

@@ -73,6 +73,7 @@ struct TBucket {
     std::array<std::uint8_t, 16> entries{};
     std::size_t count = 0;
     std::size_t longest = 0;
+    bool status = false;  // one of them names the status
 };
 constexpr std::array<TBucket, 256> kBuckets = [] {
     std::array<TBucket, 256> buckets{};
@@ -80,6 +81,7 @@ constexpr std::array<TBucket, 256> kBuckets = [] {
         TBucket& bucket = buckets[static_cast<unsigned char>(kEntries[i].text.back())];
         bucket.entries[bucket.count++] = static_cast<std::uint8_t>(i);
         if (kEntries[i].text.size() > bucket.longest) bucket.longest = kEntries[i].text.size();
+        if (kEntries[i].kind == Status) bucket.status = true;
     }
     return buckets;
 }();
@@ -377,24 +379,18 @@ bool SentBefore(std::string_view line, std::size_t at) {
            DirectionBefore(line, at).kind == TDirection::EKind::Sent;
 }
 
-bool HasStatusLabel(std::string_view line) {
-    for (const char mark : {':', '='}) {
-        for (std::size_t at = 0; (at = line.find(mark, at)) != std::string_view::npos;) {
-            ++at;
-            if (LabelBefore(line, at).kind == TLabel::EKind::Status) return true;
-        }
-    }
-    return false;
-}
+namespace {
 
-TLabel LabelBefore(std::string_view line, std::size_t at) {
+// With `statusOnly`, a label that cannot name the status is not looked for: a log's lines hold
+// many a "word:" that ends as no status label does.
+TLabel FindLabelBefore(std::string_view line, std::size_t at, bool statusOnly) {
     std::size_t end = std::min(at, line.size());
     for (std::size_t skipped = 0, length = 0;
          end > 0 && skipped < kLongest && IsLabelGap(line, end, length); skipped += length)
         end -= length;
     if (end == at || end == 0) return {};  // a label stands apart from its number
     const TBucket& bucket = kBuckets[FoldedLast(line, end)];
-    if (bucket.count == 0) return {};
+    if (bucket.count == 0 || (statusOnly && !bucket.status)) return {};
     std::size_t begin = end > bucket.longest ? end - bucket.longest : 0;
     while (begin < end && (static_cast<unsigned char>(line[begin]) & 0xC0) == 0x80) ++begin;
     const std::string_view window = line.substr(begin, end - begin);
@@ -411,6 +407,22 @@ TLabel LabelBefore(std::string_view line, std::size_t at) {
     }
     if (!best) return {};
     return {best->kind, line.substr(end - best->text.size(), best->text.size())};
+}
+
+}  // namespace
+
+TLabel LabelBefore(std::string_view line, std::size_t at) {
+    return FindLabelBefore(line, at, false);
+}
+
+bool HasStatusLabel(std::string_view line) {
+    for (const char mark : {':', '='}) {
+        for (std::size_t at = 0; (at = line.find(mark, at)) != std::string_view::npos;) {
+            ++at;
+            if (FindLabelBefore(line, at, true).kind == TLabel::EKind::Status) return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace reading
