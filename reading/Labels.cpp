@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "Utf8.h"
 
@@ -381,6 +384,46 @@ bool SentBefore(std::string_view line, std::size_t at) {
 
 namespace {
 
+// Whether the line holds "st", "ста" or "сто" in any case, as every label of the status does:
+// most lines do not, and are passed over without a look at their colons. Sixteen bytes at a
+// time with SSE2, where a byte 81 or A1 before т or Т is looked at closer.
+bool MayNameStatus(std::string_view line) {
+    const auto* p = reinterpret_cast<const unsigned char*>(line.data());
+    const auto* const end = p + line.size();
+    const auto pair = [](const unsigned char* c, unsigned char lead, unsigned char next) {
+        return c[0] == lead && c[1] == next;
+    };
+    // с or С at `c`, then т or Т, then а or о.
+    const auto cyrillicAt = [&](const unsigned char* c) {
+        return end - c >= 6 && (pair(c, 0xD1, 0x81) || pair(c, 0xD0, 0xA1)) &&
+               (pair(c + 2, 0xD1, 0x82) || pair(c + 2, 0xD0, 0xA2)) &&
+               (pair(c + 4, 0xD0, 0xB0) || pair(c + 4, 0xD0, 0x90) || pair(c + 4, 0xD0, 0xBE) ||
+                pair(c + 4, 0xD0, 0x9E));
+    };
+#ifdef __SSE2__
+    const auto load = [](const unsigned char* at) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    };
+    const auto is = [](__m128i v, int mask, int c) {
+        return _mm_cmpeq_epi8(_mm_or_si128(v, _mm_set1_epi8(static_cast<char>(mask))),
+                              _mm_set1_epi8(static_cast<char>(c)));
+    };
+    for (; end - p >= 19; p += 16) {
+        const __m128i v0 = load(p), v1 = load(p + 1), v2 = load(p + 2), v3 = load(p + 3);
+        if (_mm_movemask_epi8(_mm_and_si128(is(v0, 0x20, 's'), is(v1, 0x20, 't'))) != 0)
+            return true;
+        const __m128i te = _mm_and_si128(is(v2, 0x01, 0xD1), is(v3, 0x20, 0xA2));
+        for (auto hits =
+                 static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(is(v1, 0x20, 0xA1), te)));
+             hits != 0; hits &= hits - 1)
+            if (cyrillicAt(p + __builtin_ctz(hits))) return true;
+    }
+#endif
+    for (; end - p >= 2; ++p)
+        if (((p[0] | 0x20) == 's' && (p[1] | 0x20) == 't') || cyrillicAt(p)) return true;
+    return false;
+}
+
 // With `statusOnly`, a label that cannot name the status is not looked for: a log's lines hold
 // many a "word:" that ends as no status label does.
 TLabel FindLabelBefore(std::string_view line, std::size_t at, bool statusOnly) {
@@ -416,6 +459,7 @@ TLabel LabelBefore(std::string_view line, std::size_t at) {
 }
 
 bool HasStatusLabel(std::string_view line) {
+    if (!MayNameStatus(line)) return false;
     for (const char mark : {':', '='}) {
         for (std::size_t at = 0; (at = line.find(mark, at)) != std::string_view::npos;) {
             ++at;
