@@ -159,6 +159,8 @@ TFastScan FastScan(std::string_view text) {
         int marks = 0;
         bool broken = false;
         const TByte* const gap = p;
+        // Mostly one blank between words.
+        if (end - p >= 2 && *p == ' ' && (kClasses[p[1]] & kWord)) ++p;
         for (; p < end; ++p) {
             const std::uint8_t c = kClasses[*p];
             if (c & kWord) break;
@@ -189,13 +191,15 @@ TFastScan FastScan(std::string_view text) {
         }
         if (p == end) break;
         // A look-alike letter right before or after a word belongs to it.
-        if (LookalikeEndsAt(p, begin) ||
-            (p > begin && (kClasses[p[-1]] & kTie) && LookalikeEndsAt(p - 1, begin)))
+        // A look-alike's last byte is past ASCII: a gap of ASCII without a tie holds none.
+        if (p > begin && (p[-1] >= 0x80 || (kClasses[p[-1]] & kTie)) &&
+            (LookalikeEndsAt(p, begin) ||
+             ((kClasses[p[-1]] & kTie) && LookalikeEndsAt(p - 1, begin))))
             return unsure;
         const TByte* const word = p;
         std::uint8_t any = 0;
         for (; p < end && (kClasses[*p] & kWord); ++p) any |= kClasses[*p];
-        if (LookalikeAt(p, end)) return unsure;
+        if (p < end && *p >= 0xD0 && LookalikeAt(p, end)) return unsure;
         if (p + 1 < end && (kClasses[*p] & kTie) && (kClasses[p[1]] & kWord)) {
             // Tied into a date, a fraction or a version: no hex word. Its parts are read one by
             // one for marks, so a letter in it may be one.
