@@ -159,8 +159,15 @@ TFastScan FastScan(std::string_view text) {
         int marks = 0;
         bool broken = false;
         const TByte* const gap = p;
-        // Mostly one blank between words.
-        if (end - p >= 2 && *p == ' ' && (kClasses[p[1]] & kWord)) ++p;
+        // Mostly one blank or one mark between words (a mark before a word makes no label).
+        if (end - p >= 2 && (kClasses[p[1]] & kWord)) {
+            if (*p == ' ') {
+                ++p;
+            } else if (kClasses[*p] & kMark) {
+                tie = *p++;
+                marks = 1;
+            }
+        }
         for (; p < end; ++p) {
             const std::uint8_t c = kClasses[*p];
             if (c & kWord) break;
@@ -197,7 +204,7 @@ TFastScan FastScan(std::string_view text) {
              ((kClasses[p[-1]] & kTie) && LookalikeEndsAt(p - 1, begin))))
             return unsure;
         const TByte* const word = p;
-        std::uint8_t any = 0;
+        std::uint8_t any = kClasses[*p++];  // a word's byte, as the gap ended there
         for (; p < end && (kClasses[*p] & kWord); ++p) any |= kClasses[*p];
         if (p < end && *p >= 0xD0 && LookalikeAt(p, end)) return unsure;
         if (p + 1 < end && (kClasses[*p] & kTie) && (kClasses[p[1]] & kWord)) {

@@ -65,8 +65,9 @@ void TReportText::AppendBytes(std::string& out, const TStatusBytes& bytes) {
     bool any = false;
     for (std::size_t b = 0; b < bytes.size(); ++b) {
         const std::string& block = Block(b, bytes[b]);
+        if (block.empty()) continue;  // a byte of no set bit, as most are
         out += block;
-        any = any || !block.empty();
+        any = true;
     }
     if (!any) out += kNoBitSet;
 }
