@@ -137,8 +137,11 @@ TFastScan FastScan(std::string_view text) {
             ++relevant;
             found = group;
             if (explained) {
+                // Equal gaps keep a group one run, unless a joint parts words that are not
+                // all bytes.
+                const bool joint = group.tie == '|' || group.tie == ']';
                 const bool oneRun =
-                    group.uniform && (group.words == 1 || group.byteWords == group.words);
+                    group.uniform && (group.words == 1 || group.byteWords == group.words || !joint);
                 const auto at = static_cast<std::size_t>(group.begin - begin);
                 explained =
                     oneRun &&
@@ -156,6 +159,15 @@ TFastScan FastScan(std::string_view text) {
         int marks = 0;
         bool broken = false;
         const TByte* const gap = p;
+        // Mostly one blank or one mark between words (a mark before a word makes no label).
+        if (end - p >= 2 && (kClasses[p[1]] & kWord)) {
+            if (*p == ' ') {
+                ++p;
+            } else if (kClasses[*p] & kMark) {
+                tie = *p++;
+                marks = 1;
+            }
+        }
         for (; p < end; ++p) {
             const std::uint8_t c = kClasses[*p];
             if (c & kWord) break;
@@ -186,13 +198,15 @@ TFastScan FastScan(std::string_view text) {
         }
         if (p == end) break;
         // A look-alike letter right before or after a word belongs to it.
-        if (LookalikeEndsAt(p, begin) ||
-            (p > begin && (kClasses[p[-1]] & kTie) && LookalikeEndsAt(p - 1, begin)))
+        // A look-alike's last byte is past ASCII: a gap of ASCII without a tie holds none.
+        if (p > begin && (p[-1] >= 0x80 || (kClasses[p[-1]] & kTie)) &&
+            (LookalikeEndsAt(p, begin) ||
+             ((kClasses[p[-1]] & kTie) && LookalikeEndsAt(p - 1, begin))))
             return unsure;
         const TByte* const word = p;
-        std::uint8_t any = 0;
+        std::uint8_t any = kClasses[*p++];  // a word's byte, as the gap ended there
         for (; p < end && (kClasses[*p] & kWord); ++p) any |= kClasses[*p];
-        if (LookalikeAt(p, end)) return unsure;
+        if (p < end && *p >= 0xD0 && LookalikeAt(p, end)) return unsure;
         if (p + 1 < end && (kClasses[*p] & kTie) && (kClasses[p[1]] & kWord)) {
             // Tied into a date, a fraction or a version: no hex word. Its parts are read one by
             // one for marks, so a letter in it may be one.

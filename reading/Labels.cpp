@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "Utf8.h"
 
@@ -73,6 +76,7 @@ struct TBucket {
     std::array<std::uint8_t, 16> entries{};
     std::size_t count = 0;
     std::size_t longest = 0;
+    bool status = false;  // one of them names the status
 };
 constexpr std::array<TBucket, 256> kBuckets = [] {
     std::array<TBucket, 256> buckets{};
@@ -80,6 +84,7 @@ constexpr std::array<TBucket, 256> kBuckets = [] {
         TBucket& bucket = buckets[static_cast<unsigned char>(kEntries[i].text.back())];
         bucket.entries[bucket.count++] = static_cast<std::uint8_t>(i);
         if (kEntries[i].text.size() > bucket.longest) bucket.longest = kEntries[i].text.size();
+        if (kEntries[i].kind == Status) bucket.status = true;
     }
     return buckets;
 }();
@@ -377,24 +382,58 @@ bool SentBefore(std::string_view line, std::size_t at) {
            DirectionBefore(line, at).kind == TDirection::EKind::Sent;
 }
 
-bool HasStatusLabel(std::string_view line) {
-    for (const char mark : {':', '='}) {
-        for (std::size_t at = 0; (at = line.find(mark, at)) != std::string_view::npos;) {
-            ++at;
-            if (LabelBefore(line, at).kind == TLabel::EKind::Status) return true;
-        }
+namespace {
+
+// Whether the line holds "st", "ста" or "сто" in any case, as every label of the status does:
+// most lines do not, and are passed over without a look at their colons. Sixteen bytes at a
+// time with SSE2, where a byte 81 or A1 before т or Т is looked at closer.
+bool MayNameStatus(std::string_view line) {
+    const auto* p = reinterpret_cast<const unsigned char*>(line.data());
+    const auto* const end = p + line.size();
+    const auto pair = [](const unsigned char* c, unsigned char lead, unsigned char next) {
+        return c[0] == lead && c[1] == next;
+    };
+    // с or С at `c`, then т or Т, then а or о.
+    const auto cyrillicAt = [&](const unsigned char* c) {
+        return end - c >= 6 && (pair(c, 0xD1, 0x81) || pair(c, 0xD0, 0xA1)) &&
+               (pair(c + 2, 0xD1, 0x82) || pair(c + 2, 0xD0, 0xA2)) &&
+               (pair(c + 4, 0xD0, 0xB0) || pair(c + 4, 0xD0, 0x90) || pair(c + 4, 0xD0, 0xBE) ||
+                pair(c + 4, 0xD0, 0x9E));
+    };
+#ifdef __SSE2__
+    const auto load = [](const unsigned char* at) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    };
+    const auto is = [](__m128i v, int mask, int c) {
+        return _mm_cmpeq_epi8(_mm_or_si128(v, _mm_set1_epi8(static_cast<char>(mask))),
+                              _mm_set1_epi8(static_cast<char>(c)));
+    };
+    for (; end - p >= 19; p += 16) {
+        const __m128i v0 = load(p), v1 = load(p + 1), v2 = load(p + 2), v3 = load(p + 3);
+        if (_mm_movemask_epi8(_mm_and_si128(is(v0, 0x20, 's'), is(v1, 0x20, 't'))) != 0)
+            return true;
+        const __m128i te = _mm_and_si128(is(v2, 0x01, 0xD1), is(v3, 0x20, 0xA2));
+        for (auto hits =
+                 static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(is(v1, 0x20, 0xA1), te)));
+             hits != 0; hits &= hits - 1)
+            if (cyrillicAt(p + __builtin_ctz(hits))) return true;
     }
+#endif
+    for (; end - p >= 2; ++p)
+        if (((p[0] | 0x20) == 's' && (p[1] | 0x20) == 't') || cyrillicAt(p)) return true;
     return false;
 }
 
-TLabel LabelBefore(std::string_view line, std::size_t at) {
+// With `statusOnly`, a label that cannot name the status is not looked for: a log's lines hold
+// many a "word:" that ends as no status label does.
+TLabel FindLabelBefore(std::string_view line, std::size_t at, bool statusOnly) {
     std::size_t end = std::min(at, line.size());
     for (std::size_t skipped = 0, length = 0;
          end > 0 && skipped < kLongest && IsLabelGap(line, end, length); skipped += length)
         end -= length;
     if (end == at || end == 0) return {};  // a label stands apart from its number
     const TBucket& bucket = kBuckets[FoldedLast(line, end)];
-    if (bucket.count == 0) return {};
+    if (bucket.count == 0 || (statusOnly && !bucket.status)) return {};
     std::size_t begin = end > bucket.longest ? end - bucket.longest : 0;
     while (begin < end && (static_cast<unsigned char>(line[begin]) & 0xC0) == 0x80) ++begin;
     const std::string_view window = line.substr(begin, end - begin);
@@ -411,6 +450,23 @@ TLabel LabelBefore(std::string_view line, std::size_t at) {
     }
     if (!best) return {};
     return {best->kind, line.substr(end - best->text.size(), best->text.size())};
+}
+
+}  // namespace
+
+TLabel LabelBefore(std::string_view line, std::size_t at) {
+    return FindLabelBefore(line, at, false);
+}
+
+bool HasStatusLabel(std::string_view line) {
+    if (!MayNameStatus(line)) return false;
+    for (const char mark : {':', '='}) {
+        for (std::size_t at = 0; (at = line.find(mark, at)) != std::string_view::npos;) {
+            ++at;
+            if (FindLabelBefore(line, at, true).kind == TLabel::EKind::Status) return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace reading

@@ -62,11 +62,24 @@ std::string TReportText::MakeBlock(std::size_t byteIndex, std::uint8_t value) co
 }
 
 void TReportText::AppendBytes(std::string& out, const TStatusBytes& bytes) {
+    std::uint64_t key = 0;
+    for (const std::uint8_t byte : bytes) key = key << 8 | byte;
+    TValueText& slot = values_[(key * 0x9E3779B97F4A7C15u) >> 56];
+    if (slot.key != key) {
+        slot.key = key;
+        slot.text.clear();
+        AppendBlocks(slot.text, bytes);
+    }
+    out += slot.text;
+}
+
+void TReportText::AppendBlocks(std::string& out, const TStatusBytes& bytes) {
     bool any = false;
     for (std::size_t b = 0; b < bytes.size(); ++b) {
         const std::string& block = Block(b, bytes[b]);
+        if (block.empty()) continue;  // a byte of no set bit, as most are
         out += block;
-        any = any || !block.empty();
+        any = true;
     }
     if (!any) out += kNoBitSet;
 }

@@ -80,9 +80,17 @@ private:
     // The lines of byte byteIndex (0-based) for `value`; empty for 0 with only the set lines.
     const std::string& Block(std::size_t byteIndex, std::uint8_t value);
     std::string MakeBlock(std::size_t byteIndex, std::uint8_t value) const;
+    void AppendBlocks(std::string& out, const TStatusBytes& bytes);
 
     bool allLines_;
     TByteBlocks blocks_;
+    // A log repeats a few values: the whole text of the values seen last, by a hash of the
+    // value (a slot holds one value; the six bytes in the low bits, all ones when empty).
+    struct TValueText {
+        std::uint64_t key = ~std::uint64_t{0};
+        std::string text;
+    };
+    std::array<TValueText, 256> values_;
 };
 
 }  // namespace status

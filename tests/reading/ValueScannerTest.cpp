@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Fakes.h"
+#include "FastScan.h"
 #include "JsonReader.h"
 #include "Program.h"
 #include "Report.h"
@@ -471,6 +472,12 @@ TEST(LineReadingCloseness, ClosePlainOrExplained) {
         {"Статус: нет ответа", Close},
         {"Состояние ККТ = ?", Close},
         {"Status:", Close},
+        {"СТАТУС: нет ответа", Close},
+        {"сТаТуС = ?", Close},
+        {"2026-12-15 00:00:07.049 INFO СОСТОЯНИЕ ККТ: нет ответа", Close},
+        {"2026-12-15 00:00:07.049 INFO и снова sTaTe: ?", Close},
+        {"2026-12-15 00:00:07.049 INFO Серийный номер: 0012-3456-7890, версия 3.0.12", Explained},
+        {"Серийный номер: 0012-3456-7890", Explained},
         {"ИНН 500100732259", Explained},
         {"ИНН 7707083893, КПП 770701001", Explained},
         {"Зав. № 00106700012345", Explained},
@@ -481,6 +488,7 @@ TEST(LineReadingCloseness, ClosePlainOrExplained) {
         {"ST 12 шт", Ordinary},
         {"state machine started", Ordinary},
         {"10:31:07 порт открыт", Ordinary},
+        {"2026-12-15 00:00:07.049 INFO статья: 12, стопка: 7, стенд: 3, steps: 4", Ordinary},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -488,6 +496,15 @@ TEST(LineReadingCloseness, ClosePlainOrExplained) {
         ASSERT_FALSE(result.value.has_value());
         EXPECT_EQ(result.close, c.kind == Close) << Explain(result);
         EXPECT_EQ(result.Explained(), c.kind == Explained) << Explain(result);
+        // The quick first look may leave a line to the full reading, never tell it otherwise.
+        const reading::TFastScan quick = reading::FastScan(c.line);
+        if (quick.kind == reading::TFastScan::EKind::Ordinary) {
+            EXPECT_EQ(c.kind, Ordinary);
+        }
+        if (quick.kind == reading::TFastScan::EKind::Explained) {
+            EXPECT_EQ(c.kind, Explained);
+        }
+        EXPECT_NE(quick.kind, reading::TFastScan::EKind::Value);
     }
 }
 

@@ -25,6 +25,25 @@ TEST(ReportText, ValueWithOnlyTheSetLines) {
               "Ни один бит не установлен\n");
 }
 
+// Values kept from earlier reports, many of them sharing a place, never stand in for another.
+TEST(ReportText, EachValueReadsTheSameAfterManyOthers) {
+    for (const bool allLines : {false, true}) {
+        TReportText shared(allLines);
+        for (int round = 0; round < 2; ++round) {
+            for (unsigned n = 0; n < 1500; ++n) {
+                const TStatusBytes bytes{static_cast<std::uint8_t>(n),
+                                         static_cast<std::uint8_t>(n >> 8),
+                                         0,
+                                         0,
+                                         static_cast<std::uint8_t>(n * 7),
+                                         0};
+                ASSERT_EQ(shared.Report(bytes), TReportText(allLines).Report(bytes))
+                    << FormatValue(bytes) << (allLines ? " with all lines" : "");
+            }
+        }
+    }
+}
+
 TEST(ReportText, FieldTextGivesTheSameReportAsItsValue) {
     TReportText fromValue, fromField;
     for (const TStatusBytes& bytes : {TStatusBytes{}, TStatusBytes{0x0A, 0, 0x80, 0, 0, 4},
