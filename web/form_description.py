@@ -47,10 +47,7 @@ def main(ui_path, facts_path, out_path):
     walk(form, -1, "Form")
     controls[0]["caption"] = ""
     names = [c["name"] for c in controls]
-    tab_order = [t.text for t in root.findall("./tabstops/tabstop")]
-    for name in tab_order:
-        if name not in names:
-            sys.exit("%s: tab stop %s is no control" % (ui_path, name))
+    tab_order = facts.tab_order_of(root, names, ui_path)
     mask_edit = next(w for w in form.iter("widget") if w.get("class") == "TMaskEdit")
     description = {
         "title": facts.text_of(form, "windowTitle"),

@@ -52,6 +52,15 @@ def rect_of(widget):
     return [int(r.find(k).text) for k in ("x", "y", "width", "height")]
 
 
+def tab_order_of(root, names, ui_path):
+    """The form's tab stops in their order, each of them one of its controls."""
+    order = [t.text for t in root.findall("./tabstops/tabstop")]
+    for name in order:
+        if name not in names:
+            sys.exit("%s: tab stop %s is no control" % (ui_path, name))
+    return order
+
+
 def main(ui_path, out_path):
     root = ET.parse(ui_path).getroot()
     form = root.find("widget")
@@ -87,10 +96,7 @@ def main(ui_path, out_path):
 
     walk(form, -1, "Form")
     names = [c["name"] for c in controls]
-    tab_order = [t.text for t in root.findall("./tabstops/tabstop")]
-    for name in tab_order:
-        if name not in names:
-            sys.exit("%s: tab stop %s is no control" % (ui_path, name))
+    tab_order = tab_order_of(root, names, ui_path)
     mask_edit = next(w for w in form.iter("widget") if w.get("class") == "TMaskEdit")
 
     lines = [
