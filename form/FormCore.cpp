@@ -109,7 +109,13 @@ bool TFormCore::Checked(int byteNumber, int line) const {
 
 void TFormCore::ShowField() {
     // What the field holds now, even when it is shown only after a box.
-    Show([this, shown = field_.model] { view_.ShowField(shown); });
+    // Only a field shown after a box needs a copy of what it holds now: a keystroke's own
+    // show draws the model itself.
+    if (!WaitingForMessage()) {
+        view_.ShowField(field_.model);
+        return;
+    }
+    held_.emplace_back([this, shown = field_.model] { view_.ShowField(shown); });
 }
 
 void TFormCore::Changed() {

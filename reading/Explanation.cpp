@@ -32,6 +32,13 @@ void AppendQuoted(std::string& out, const TRun& run, bool json) {
     out += run.cut ? "…»" : "»";
 }
 
+// The run, quoted, and the label it stands after, left open for what the label makes of it.
+void AppendAfterLabel(std::string& out, const TRun& run, bool json) {
+    AppendQuoted(out, run, json);
+    out += " стоит после «";
+    AppendRunText(out, run.label, json);
+}
+
 void AppendRuns(std::string& out, const std::vector<TRun>& runs, bool json) {
     for (std::size_t i = 0; i < runs.size(); ++i) {
         const TRun& run = runs[i];
@@ -148,23 +155,15 @@ void AppendExplanation(std::string& out, const TScanResult& result, bool json) {
             }
             return;
         }
-        case EReason::Labelled: {
-            const TRun& run = result.runs.front();
-            AppendQuoted(out, run, json);
-            out += " стоит после «";
-            AppendRunText(out, run.label, json);
+        case EReason::Labelled:
+            AppendAfterLabel(out, result.runs.front(), json);
             out += "»: это другая величина, а не байты состояния; ";
             AppendExpected(out, result.at);
             return;
-        }
-        case EReason::Sent: {
-            const TRun& run = result.runs.front();
-            AppendQuoted(out, run, json);
-            out += " стоит после «";
-            AppendRunText(out, run.label, json);
+        case EReason::Sent:
+            AppendAfterLabel(out, result.runs.front(), json);
             out += "»: это команда, отправленная регистратору, а не его ответ";
             return;
-        }
         case EReason::Cyrillic: {
             const TRun& run = result.runs.front();
             out += "буква «";
