@@ -97,6 +97,14 @@ constexpr bool FieldMenuReadsClipboard(TFieldMenuCommand command) {
     return command == TFieldMenuCommand::Paste || command == TFieldMenuCommand::PasteValue;
 }
 
+// Where Tab (or Shift+Tab, `back`) takes the focus in a tab order of `count` controls from the
+// control at `at` (`count` or more for none of them): round the order, never out of the window.
+constexpr std::size_t TabNeighbour(std::size_t at, std::size_t count, bool back) {
+    if (count == 0) return 0;
+    if (at >= count) return back ? count - 1 : 0;
+    return (at + (back ? count - 1 : 1)) % count;
+}
+
 // What became of a key given to the core.
 enum class TKeyOutcome {
     Ignored,      // not the core's: the control's platform default may have it (Tab, say)

@@ -190,6 +190,10 @@ FP_EXPORT void fp_write_field(unsigned length) {
     page->Core().WriteField(Input(length));
 }
 
+FP_EXPORT unsigned fp_tab_neighbour(unsigned at, unsigned count, int back) {
+    return static_cast<unsigned>(form::TabNeighbour(at, count, back != 0));
+}
+
 FP_EXPORT void fp_button_click() {
     page->Core().Button1Click();
 }

@@ -402,11 +402,11 @@ bool TMainForm::TakeKey(HWND from, WPARAM key, char32_t character) {
         case VK_TAB: {
             if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) return false;
             const bool back = GetKeyState(VK_SHIFT) < 0;
-            constexpr auto count = static_cast<int>(std::size(formdesc::kTabOrder));
-            int at = 0;
-            for (int i = 0; i < count; ++i)
+            constexpr std::size_t count = std::size(formdesc::kTabOrder);
+            std::size_t at = count;
+            for (std::size_t i = 0; i < count; ++i)
                 if (Control(formdesc::kTabOrder[i]) == from) at = i;
-            SetFocus(Control(formdesc::kTabOrder[(at + (back ? count - 1 : 1)) % count]));
+            SetFocus(Control(formdesc::kTabOrder[form::TabNeighbour(at, count, back)]));
             // Keyboard users see where the focus is from now on.
             SendMessageW(handle_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
             return true;

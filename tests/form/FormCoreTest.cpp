@@ -344,6 +344,17 @@ TEST(FormCore, ThePointerInTheField) {
     }
 }
 
+// Tab rounds the tab order in both directions, never out of the window.
+TEST(FormCore, TabRoundsTheTabOrder) {
+    EXPECT_EQ(form::TabNeighbour(0, 8, false), 1u);
+    EXPECT_EQ(form::TabNeighbour(7, 8, false), 0u);
+    EXPECT_EQ(form::TabNeighbour(0, 8, true), 7u);
+    EXPECT_EQ(form::TabNeighbour(3, 8, true), 2u);
+    // From no control of the order: its first, or with Shift its last.
+    EXPECT_EQ(form::TabNeighbour(8, 8, false), 0u);
+    EXPECT_EQ(form::TabNeighbour(8, 8, true), 7u);
+}
+
 TEST(FormCore, EscapeClosesUnlessTheFieldHoldsTheUsersEdits) {
     TCore f(U"11 11 11 11 11 11");
     EXPECT_TRUE(f.core.FormTakesKey(form::TFocus::Field, form::kVkEscape, 0));

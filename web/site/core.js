@@ -37,6 +37,7 @@
  * @property {(byteNumber: number, line: number) => void} fp_list_tap
  * @property {(byteNumber: number) => void} fp_list_focused
  * @property {(byteNumber: number, entry: number, length: number) => void} fp_list_menu
+ * @property {(at: number, count: number, back: number) => number} fp_tab_neighbour
  * @property {() => void} fp_button_click
  * @property {(length: number) => void} fp_write_field
  * @property {(byteNumber: number, line: number) => number} fp_line_text
@@ -237,6 +238,17 @@ export class Core {
 
     buttonClick() {
         this.x.fp_button_click();
+    }
+
+    /**
+     * Where Tab takes the focus in a tab order of `count` controls from the one at `at` (-1 for
+     * none of them).
+     * @param {number} at
+     * @param {number} count
+     * @param {boolean} back
+     */
+    tabNeighbour(at, count, back) {
+        return this.x.fp_tab_neighbour(at < 0 ? count : at, count, back ? 1 : 0);
     }
 
     /**

@@ -367,8 +367,8 @@ class Page {
     moveFocus(back) {
         const order = this.tabOrder;
         const at = order.findIndex((name) => this.controls.get(name) === document.activeElement);
-        const next = (at + (back ? order.length - 1 : 1)) % order.length;
-        this.controls.get(order[next])?.focus();
+        const name = order[this.core.tabNeighbour(at, order.length, back)];
+        if (name !== undefined) this.controls.get(name)?.focus();
     }
 
     /** @param {ClipboardEvent} event */
