@@ -9,6 +9,7 @@
 #include "Encoding.h"
 #include "FastScan.h"
 #include "LineReader.h"
+#include "LineShapes.h"
 #include "Options.h"
 #include "Report.h"
 #include "SafeText.h"
@@ -144,13 +145,21 @@ private:
             TooLong(origin, length);
             return;
         }
-        const std::string_view line = Decoded(raw);
         // Lines of a log without anything close to a value pass silently, and so do the
         // explained ones (a command sent, a number named as another quantity); arguments are
         // values, each answered.
         const bool argument = origin.kind == TOrigin::EKind::Argument;
+        std::string_view line = raw;
         if (fastPath_) {
-            const reading::TFastScan quick = reading::FastScan(line);
+            reading::TFastScan quick;
+            // A line of a shape seen before is as plain as that one was: ASCII or UTF-8.
+            if (argument || !shapes_.Find(raw, quick)) {
+                line = Decoded(raw);
+                quick = reading::FastScan(line);
+                // Only what is read as it stands, whatever the input's encoding.
+                if (!argument && encoding_ == EEncoding::Unknown && line.data() == raw.data())
+                    shapes_.Remember(raw, quick);
+            }
             if (quick.kind == reading::TFastScan::EKind::Value) {
                 Found(origin, quick.value);
                 return;
@@ -160,6 +169,8 @@ private:
             if (quick.kind == reading::TFastScan::EKind::Explained && !argument &&
                 !options_.verbose && !options_.strict)
                 return;
+        } else {
+            line = Decoded(raw);
         }
         TScanResult& result = result_;
         ScanLine(line, rules_, result);
@@ -221,6 +232,7 @@ private:
     TReport report_;
     TScanRules rules_;
     bool fastPath_;
+    reading::TShapeCache shapes_;
     TScanResult result_;
     EEncoding encoding_ = EEncoding::Unknown;
     std::string inputName_;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string_view>
 
 #include "StatusValue.h"
@@ -20,6 +22,10 @@ struct TFastScan {
     };
     EKind kind = EKind::Unsure;
     status::TStatusBytes value{};
+    // With a value: where each byte's digits start in the line, and the bytes written with
+    // two digits (bit i for byte i); the others have one, after 0x.
+    std::array<std::uint32_t, status::kByteCount> digitsAt{};
+    std::uint8_t twoDigits = 0;
 };
 
 TFastScan FastScan(std::string_view line);

@@ -6,6 +6,7 @@
 #include "Encoding.h"
 #include "FastScan.h"
 #include "FuzzCheck.h"
+#include "LineShapes.h"
 #include "ReadOneValue.h"
 #include "Report.h"
 #include "Utf8.h"
@@ -120,8 +121,35 @@ void CheckMessage(std::string_view line, const decode::TScanResult& result) {
                        "the message quotes «%s», which is not in the line", run.text.c_str());
 }
 
-void CheckFast(std::string_view line, const decode::TScanResult& full) {
+// The same line with other decimal digits (a 0 before x kept, and no other digit made one) has
+// the same shape: what the shapes answer for it is what the fast reading tells of it.
+void CheckShapes(const std::string& line, const reading::TFastScan& fast) {
+    if (line.size() > reading::TShapeCache::kLongest) return;
+    std::string other = line;
+    for (std::size_t i = 0; i < other.size(); ++i) {
+        const auto c = static_cast<unsigned char>(other[i]);
+        if (c < '0' || c > '9') continue;
+        const bool beforeX = i + 1 < other.size() && (other[i + 1] | 0x20) == 'x';
+        if (c == '0' && beforeX) continue;
+        other[i] = static_cast<char>(beforeX ? '1' + (c + i) % 9 : '0' + (c * 7 + i) % 10);
+    }
+    static reading::TShapeCache shapes;
+    shapes.Remember(line, fast);
+    reading::TFastScan answer;
+    FUZZ_CHECK(shapes.Find(other, answer), "«%s» is not found by the shape of «%s»", other.c_str(),
+               line.c_str());
+    const reading::TFastScan want = reading::FastScan(other);
+    FUZZ_CHECK(answer.kind == want.kind &&
+                   (want.kind != reading::TFastScan::EKind::Value ||
+                    (answer.value == want.value && answer.digitsAt == want.digitsAt &&
+                     answer.twoDigits == want.twoDigits)),
+               "the shape of «%s» answers «%s» otherwise than the fast reading", line.c_str(),
+               other.c_str());
+}
+
+void CheckFast(const std::string& line, const decode::TScanResult& full) {
     const reading::TFastScan fast = reading::FastScan(line);
+    CheckShapes(line, fast);
     if (fast.kind == reading::TFastScan::EKind::Value) {
         FUZZ_CHECK(full.value == fast.value, "the fast reading finds %s in «%s», the full one %s",
                    status::FormatValue(fast.value).c_str(), std::string(line).c_str(),

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "FastScan.h"
+
+// The fast look's answers for the shapes of recent lines. A log writes most of its lines from
+// a few templates that differ only in their numbers, and the fast look's answer depends on
+// where decimal digits stand, not on which they are (but for the 0 of 0x): a line of a shape
+// seen before is answered from here, its value read from its own digits. A line's shape is the
+// line with each decimal digit made 1, unless it is a 0 before x or X.
+namespace reading {
+
+class TShapeCache {
+public:
+    // Lines longer than this are always looked at.
+    static constexpr std::size_t kLongest = 256;
+
+    TShapeCache();
+    ~TShapeCache();
+    TShapeCache(const TShapeCache&) = delete;
+    TShapeCache& operator=(const TShapeCache&) = delete;
+
+    // FastScan(line) when a line of this shape was remembered and is still held.
+    bool Find(std::string_view line, TFastScan& answer);
+    // What FastScan told for `line`, for the lines of its shape after it.
+    void Remember(std::string_view line, const TFastScan& answer);
+
+private:
+    struct TSlot;
+    // The shape of the line last asked about, kept for Remember.
+    bool Shape(std::string_view line);
+
+    std::unique_ptr<TSlot[]> slots_;
+    std::unique_ptr<unsigned char[]> shape_;
+    const char* shapeOf_ = nullptr;
+    std::size_t shapeSize_ = 0;
+    std::size_t slot_ = 0;
+};
+
+}  // namespace reading
