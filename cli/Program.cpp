@@ -158,7 +158,7 @@ private:
                 quick = reading::FastScan(line);
                 // Only what is read as it stands, whatever the input's encoding.
                 if (!argument && encoding_ == EEncoding::Unknown && line.data() == raw.data())
-                    shapes_.Remember(raw, quick);
+                    shapes_.Remember(quick);
             }
             if (quick.kind == reading::TFastScan::EKind::Value) {
                 Found(origin, quick.value);

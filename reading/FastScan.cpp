@@ -50,9 +50,6 @@ struct TGroup {
     int stretchBytes = 0, maxBytes = 0;
     std::uint64_t lastDigits = 0;
     int lastByte = 0;
-    // Where the first bytes' digits start, and which have two.
-    std::array<std::uint32_t, status::kByteCount> digitsAt{};
-    std::uint8_t twoDigits = 0;
 
     bool Relevant() const {
         return static_cast<std::uint64_t>(maxBytes) >= kCloseByteWords || maxWord >= kCloseDigits ||
@@ -274,11 +271,6 @@ TFastScan FastScan(std::string_view text) {
         group.lastByte = byte;
         if (digits > group.maxWord) group.maxWord = digits;
         if (byte) {
-            if (group.byteWords < static_cast<int>(status::kByteCount)) {
-                group.digitsAt[static_cast<std::size_t>(group.byteWords)] =
-                    static_cast<std::uint32_t>(digitsAt - begin);
-                group.twoDigits |= static_cast<std::uint8_t>((digits == 2) << group.byteWords);
-            }
             ++group.byteWords;
             const std::uint8_t value = static_cast<std::uint8_t>(
                 digits == 2 ? chars::kNibbles[digitsAt[0]] << 4 | chars::kNibbles[digitsAt[1]]
@@ -293,7 +285,7 @@ TFastScan FastScan(std::string_view text) {
     if (explained)
         return HasStatusLabel(text) ? unsure : TFastScan{TFastScan::EKind::Explained, {}};
     if (relevant > 1 || !found.PlainValue()) return unsure;
-    TFastScan result{TFastScan::EKind::Value, {}, found.digitsAt, found.twoDigits};
+    TFastScan result{TFastScan::EKind::Value, {}, static_cast<std::uint32_t>(found.begin - begin)};
     for (std::size_t i = result.value.size(); i-- > 0; found.bits >>= 8)
         result.value[i] = static_cast<std::uint8_t>(found.bits & 0xFF);
     return result;

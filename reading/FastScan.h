@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -22,10 +21,7 @@ struct TFastScan {
     };
     EKind kind = EKind::Unsure;
     status::TStatusBytes value{};
-    // With a value: where each byte's digits start in the line, and the bytes written with
-    // two digits (bit i for byte i); the others have one, after 0x.
-    std::array<std::uint32_t, status::kByteCount> digitsAt{};
-    std::uint8_t twoDigits = 0;
+    std::uint32_t valueAt = 0;  // with a value: where its first byte is written in the line
 };
 
 TFastScan FastScan(std::string_view line);

@@ -18,6 +18,11 @@ constexpr int kSlotBits = 9;
 static_assert(std::size_t{1} << kSlotBits == kSlots);
 // The shape is made sixteen bytes at a time, reading one byte past each block.
 constexpr std::size_t kRoom = TShapeCache::kLongest + 32;
+// Over each kWindow lines looked up, fewer than one in four found makes the lines seldom
+// looked up; then one line in kSample is, and over kWindow of those, half found makes them
+// looked up again.
+constexpr std::uint32_t kWindow = 256;
+constexpr std::uint32_t kSample = 16;
 
 std::uint64_t Word(const unsigned char* at) {
     std::uint64_t word;
@@ -31,6 +36,8 @@ struct TShapeCache::TSlot {
     bool held = false;
     std::uint16_t size = 0;
     TFastScan::EKind kind = TFastScan::EKind::Unsure;
+    std::uint16_t valueAt = 0;
+    // Where each of the value's bytes has its digits, and which have two (bit i for byte i).
     std::array<std::uint16_t, status::kByteCount> digitsAt{};
     std::uint8_t twoDigits = 0;
     std::array<unsigned char, kLongest> shape{};
@@ -85,37 +92,61 @@ bool TShapeCache::Shape(std::string_view line) {
 }
 
 bool TShapeCache::Find(std::string_view line, TFastScan& answer) {
+    shaped_ = false;
+    if (seldom_ && ++skipped_ % kSample != 0) return false;
     if (!Shape(line)) return false;
+    shaped_ = true;
+    shapeSize_ = line.size();
     const TSlot& slot = slots_[slot_];
-    if (!slot.held || slot.size != line.size() ||
-        std::memcmp(slot.shape.data(), shape_.get(), line.size()) != 0)
-        return false;
-    answer = TFastScan{slot.kind, {}};
+    const bool found = slot.held && slot.size == line.size() &&
+                       std::memcmp(slot.shape.data(), shape_.get(), line.size()) == 0;
+    found_ += found;
+    if (++asked_ == kWindow) {
+        seldom_ = found_ < (seldom_ ? kWindow / 2 : kWindow / 4);
+        asked_ = found_ = 0;
+    }
+    if (!found) return false;
+    answer = TFastScan{slot.kind, {}, slot.valueAt};
     if (slot.kind == TFastScan::EKind::Value) {
         const auto* const bytes = reinterpret_cast<const unsigned char*>(line.data());
         for (std::size_t i = 0; i < status::kByteCount; ++i) {
             const std::size_t at = slot.digitsAt[i];
-            answer.digitsAt[i] = static_cast<std::uint32_t>(at);
             answer.value[i] = static_cast<std::uint8_t>(slot.twoDigits >> i & 1
                                                             ? chars::kNibbles[bytes[at]] << 4 |
                                                                   chars::kNibbles[bytes[at + 1]]
                                                             : chars::kNibbles[bytes[at]]);
         }
-        answer.twoDigits = slot.twoDigits;
     }
     return true;
 }
 
-void TShapeCache::Remember(std::string_view line, const TFastScan& answer) {
-    if (!Shape(line)) return;
+void TShapeCache::Remember(const TFastScan& answer) {
+    if (!shaped_) return;
     TSlot& slot = slots_[slot_];
     slot.held = true;
-    slot.size = static_cast<std::uint16_t>(line.size());
+    slot.size = static_cast<std::uint16_t>(shapeSize_);
     slot.kind = answer.kind;
-    for (std::size_t i = 0; i < status::kByteCount; ++i)
-        slot.digitsAt[i] = static_cast<std::uint16_t>(answer.digitsAt[i]);
-    slot.twoDigits = answer.twoDigits;
-    std::copy_n(shape_.get(), line.size(), slot.shape.data());
+    slot.valueAt = static_cast<std::uint16_t>(answer.valueAt);
+    slot.twoDigits = 0;
+    if (answer.kind == TFastScan::EKind::Value) {
+        // Where the value's digits stand, which the shape shows as the line does: its six
+        // words are bytes (two digits, or 0x and one or two) with no word byte between them.
+        const unsigned char* const shape = shape_.get();
+        const unsigned char* const end = shape + shapeSize_;
+        const unsigned char* at = shape + answer.valueAt;
+        const auto inWord = [&](const unsigned char* c) {
+            return c < end && (chars::kClasses[*c] & chars::kWord);
+        };
+        for (std::size_t i = 0; i < status::kByteCount; ++i) {
+            while (!inWord(at)) ++at;
+            const unsigned char* word = at;
+            while (inWord(at)) ++at;
+            if (at - word > 2 && word[0] == '0' && (word[1] | 0x20) == 'x') word += 2;
+            slot.digitsAt[i] = static_cast<std::uint16_t>(word - shape);
+            slot.twoDigits |= static_cast<std::uint8_t>((at - word == 2) << i);
+        }
+    }
+    std::copy_n(shape_.get(), shapeSize_, slot.shape.data());
 }
 
 }  // namespace reading

@@ -26,19 +26,22 @@ public:
 
     // FastScan(line) when a line of this shape was remembered and is still held.
     bool Find(std::string_view line, TFastScan& answer);
-    // What FastScan told for `line`, for the lines of its shape after it.
-    void Remember(std::string_view line, const TFastScan& answer);
+    // What FastScan told of the line last given to Find, for the lines of its shape after it.
+    void Remember(const TFastScan& answer);
 
 private:
     struct TSlot;
-    // The shape of the line last asked about, kept for Remember.
     bool Shape(std::string_view line);
 
     std::unique_ptr<TSlot[]> slots_;
-    std::unique_ptr<unsigned char[]> shape_;
-    const char* shapeOf_ = nullptr;
+    std::unique_ptr<unsigned char[]> shape_;  // the shape of the line last given to Find
     std::size_t shapeSize_ = 0;
+    bool shaped_ = false;  // shape_ holds that line's shape
     std::size_t slot_ = 0;
+    // A log whose lines seldom repeat a shape is mostly not looked up: only one line in
+    // kSample, until those hit often again.
+    std::uint32_t asked_ = 0, found_ = 0, skipped_ = 0;
+    bool seldom_ = false;
 };
 
 }  // namespace reading

@@ -133,16 +133,16 @@ void CheckShapes(const std::string& line, const reading::TFastScan& fast) {
         if (c == '0' && beforeX) continue;
         other[i] = static_cast<char>(beforeX ? '1' + (c + i) % 9 : '0' + (c * 7 + i) % 10);
     }
-    static reading::TShapeCache shapes;
-    shapes.Remember(line, fast);
+    reading::TShapeCache shapes;
     reading::TFastScan answer;
+    shapes.Find(line, answer);
+    shapes.Remember(fast);
     FUZZ_CHECK(shapes.Find(other, answer), "«%s» is not found by the shape of «%s»", other.c_str(),
                line.c_str());
     const reading::TFastScan want = reading::FastScan(other);
     FUZZ_CHECK(answer.kind == want.kind &&
                    (want.kind != reading::TFastScan::EKind::Value ||
-                    (answer.value == want.value && answer.digitsAt == want.digitsAt &&
-                     answer.twoDigits == want.twoDigits)),
+                    (answer.value == want.value && answer.valueAt == want.valueAt)),
                "the shape of «%s» answers «%s» otherwise than the fast reading", line.c_str(),
                other.c_str());
 }

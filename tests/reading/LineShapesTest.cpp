@@ -18,8 +18,7 @@ void ExpectSameAnswer(const TFastScan& got, const TFastScan& want) {
     EXPECT_EQ(got.kind, want.kind);
     if (want.kind != TFastScan::EKind::Value) return;
     EXPECT_EQ(status::FormatValue(got.value), status::FormatValue(want.value));
-    EXPECT_EQ(got.digitsAt, want.digitsAt);
-    EXPECT_EQ(got.twoDigits, want.twoDigits);
+    EXPECT_EQ(got.valueAt, want.valueAt);
 }
 
 // A line answered from its shape gets what the fast look tells of it: its own value, not the
@@ -47,7 +46,7 @@ TEST(LineShapes, AnswersALineOfAShapeSeenAsTheFastLookWould) {
         TShapeCache shapes;
         TFastScan answer;
         EXPECT_FALSE(shapes.Find(c.seen, answer));
-        shapes.Remember(c.seen, reading::FastScan(c.seen));
+        shapes.Remember(reading::FastScan(c.seen));
         ASSERT_TRUE(shapes.Find(c.line, answer));
         ExpectSameAnswer(answer, reading::FastScan(c.line));
     }
@@ -65,22 +64,30 @@ TEST(LineShapes, LooksAgainAtALineOfAnotherShape) {
         "RХ: 00 02 01 80 00 00 0x1F",  // a Cyrillic Х
     };
     TShapeCache shapes;
-    shapes.Remember(seen, reading::FastScan(seen));
     TFastScan answer;
+    shapes.Find(seen, answer);
+    shapes.Remember(reading::FastScan(seen));
     for (const std::string& other : others) {
         SCOPED_TRACE(other);
         EXPECT_FALSE(shapes.Find(other, answer));
     }
-    shapes.Remember(longer, reading::FastScan(longer));
+    EXPECT_FALSE(shapes.Find(longer, answer));
+    shapes.Remember(reading::FastScan(longer));
     EXPECT_FALSE(shapes.Find(longer, answer));
     EXPECT_TRUE(shapes.Find(seen, answer));
 }
 
 // The whole program prints the same with and without the quick look for a log that repeats a
-// few templates with other numbers, in every mode that prints values; a template's line in
-// Windows-1251 is read as such, though its shape is one a UTF-8 line left.
+// few templates with other numbers, in every mode that prints values, also after a stretch of
+// lines that never repeat a shape; a template's line in Windows-1251 is read as such, though
+// its shape is one a UTF-8 line left.
 TEST(LineShapes, TheProgramPrintsWhatTheFullReadingPrints) {
     std::string log;
+    for (int n = 0; n < 1000; ++n) {
+        std::string id;
+        for (int k = n; k > 0 || id.empty(); k /= 6) id += static_cast<char>('a' + k % 6);
+        log += "id=" + id + " 0A 00 80 00 00 04\n";
+    }
     const char* const templates[] = {
         "2026-12-15 10:%02d:%02d RX: %02d %02d 01 80 0A 00 ok\n",
         "2026-12-15 10:%02d:%02d << Статус: 0x%02d 0x%02d 0x01 0x80 0x00 0x00\n",
@@ -89,12 +96,12 @@ TEST(LineShapes, TheProgramPrintsWhatTheFullReadingPrints) {
         "2026-12-15 10:%02d:%02d Статус: 0A %d %d 0 0 4\n",
         "2026-12-15 10:%02d:%02d %dx%02d 0A 00 80 00 00 04\n",  // 0x13 makes seven bytes
     };
-    for (int n = 0; n < 600; ++n) {
+    for (int n = 0; n < 6000; ++n) {
         char line[200];
         std::snprintf(line, sizeof line, templates[n % 6], n / 60 % 60, n % 60, (n / 6 + 1) % 10,
                       n * 13 % 100);
         log += line;
-        if (n == 300) log += "2026-12-15 10:05:00 \xd1\xf2\xe0\xf2\xf3\xf1: 0A 00 80 00 00 04\n";
+        if (n == 5500) log += "2026-12-15 10:05:00 \xd1\xf2\xe0\xf2\xf3\xf1: 0A 00 80 00 00 04\n";
     }
     for (const std::vector<std::string>& args :
          std::vector<std::vector<std::string>>{{"-f", "a.log"},
