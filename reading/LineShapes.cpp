@@ -138,7 +138,7 @@ void TShapeCache::Remember(const TFastScan& answer) {
             return c < end && (chars::kClasses[*c] & chars::kWord);
         };
         for (std::size_t i = 0; i < status::kByteCount; ++i) {
-            while (!inWord(at)) ++at;
+            while (at < end && !inWord(at)) ++at;
             const unsigned char* word = at;
             while (inWord(at)) ++at;
             if (at - word > 2 && word[0] == '0' && (word[1] | 0x20) == 'x') word += 2;
