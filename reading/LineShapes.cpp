@@ -16,7 +16,7 @@ namespace {
 constexpr std::size_t kSlots = 512;
 constexpr int kSlotBits = 9;
 static_assert(std::size_t{1} << kSlotBits == kSlots);
-// The shape is made sixteen bytes at a time, reading one byte past each block.
+// Room for a shape and the zeros after a short one.
 constexpr std::size_t kRoom = TShapeCache::kLongest + 32;
 // Over each kWindow lines looked up, fewer than one in four found makes the lines seldom
 // looked up; then one line in kSample is, and over kWindow of those, half found makes them
@@ -46,60 +46,110 @@ struct TShapeCache::TSlot {
 TShapeCache::TShapeCache() = default;
 TShapeCache::~TShapeCache() = default;
 
-// Makes the shape of `line` in shape_ and picks its slot; false for a line too long to hold.
+namespace {
+
+// The slot of a shape by its length, its first sixteen bytes and its last sixteen (the first
+// again for a shorter one, with zeros past its end): a line of another shape that lands there
+// only costs a look.
+std::size_t SlotOf(std::size_t size, const unsigned char* first, const unsigned char* last) {
+    std::uint64_t hash = size;
+    for (const unsigned char* at : {first, first + 8, last, last + 8}) {
+        hash = (hash ^ Word(at)) * 0x9E3779B97F4A7C15u;
+        hash ^= hash >> 29;
+    }
+    return static_cast<std::size_t>((hash * 0xBF58476D1CE4E5B9u) >> (64 - kSlotBits));
+}
+
+#ifdef __SSE2__
+// Sixteen bytes' shape; `next` holds the byte after each.
+__m128i Made(__m128i v, __m128i next) {
+    const __m128i fromZero = _mm_sub_epi8(v, _mm_set1_epi8('0'));
+    const __m128i digit = _mm_cmpeq_epi8(_mm_min_epu8(fromZero, _mm_set1_epi8(9)), fromZero);
+    const __m128i zeroX =
+        _mm_and_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('0')),
+                      _mm_cmpeq_epi8(_mm_or_si128(next, _mm_set1_epi8(0x20)), _mm_set1_epi8('x')));
+    const __m128i one = _mm_andnot_si128(zeroX, digit);
+    return _mm_or_si128(_mm_andnot_si128(one, v), _mm_and_si128(one, _mm_set1_epi8('1')));
+}
+
+__m128i Load(const unsigned char* at) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+}
+#endif
+
+}  // namespace
+
+// Makes the shape of `line` (no longer than kLongest) in shape_, picks its slot, and tells
+// whether the slot holds this shape. One pass over the line, which is read only within it.
 bool TShapeCache::Shape(std::string_view line) {
     const std::size_t size = line.size();
-    if (size > kLongest) return false;
-    if (!slots_) {
-        slots_ = std::make_unique<TSlot[]>(kSlots);
-        shape_ = std::make_unique<unsigned char[]>(kRoom);
-    }
+    const auto* const bytes = reinterpret_cast<const unsigned char*>(line.data());
     unsigned char* const shape = shape_.get();
-    if (size > 0) std::memcpy(shape, line.data(), size);
-    // What lies past the line reads as no digit and no x.
-    std::memset(shape + size, 0, 17);
-    std::size_t i = 0;
 #ifdef __SSE2__
-    for (; i < size; i += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(shape + i));
-        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(shape + i + 1));
-        const __m128i fromZero = _mm_sub_epi8(v, _mm_set1_epi8('0'));
-        const __m128i digit = _mm_cmpeq_epi8(_mm_min_epu8(fromZero, _mm_set1_epi8(9)), fromZero);
-        const __m128i zeroX = _mm_and_si128(
-            _mm_cmpeq_epi8(v, _mm_set1_epi8('0')),
-            _mm_cmpeq_epi8(_mm_or_si128(next, _mm_set1_epi8(0x20)), _mm_set1_epi8('x')));
-        const __m128i one = _mm_andnot_si128(zeroX, digit);
-        const __m128i made =
-            _mm_or_si128(_mm_andnot_si128(one, v), _mm_and_si128(one, _mm_set1_epi8('1')));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(shape + i), made);  // zeros stay zeros
+    // The first and the last sixteen bytes first, for the slot; a shorter line from a copy with
+    // zeros after it.
+    alignas(16) unsigned char shortLine[32] = {};
+    __m128i first, last;
+    if (size < 16) {
+        if (size > 0) std::memcpy(shortLine, bytes, size);
+        first = last = Made(Load(shortLine), Load(shortLine + 1));
+    } else {
+        first = Made(Load(bytes), size > 16 ? Load(bytes + 1) : _mm_srli_si128(Load(bytes), 1));
+        const __m128i tail = Load(bytes + size - 16);
+        last = Made(tail, _mm_srli_si128(tail, 1));
     }
-#endif
-    for (; i < size; ++i) {
+    alignas(16) unsigned char ends[32];
+    _mm_store_si128(reinterpret_cast<__m128i*>(ends), first);
+    _mm_store_si128(reinterpret_cast<__m128i*>(ends + 16), last);
+    slot_ = SlotOf(size, ends, ends + 16);
+    const TSlot& slot = slots_[slot_];
+    const unsigned char* const held = slot.shape.data();
+    // The rest, compared with the slot's as it is made.
+    __m128i differ = _mm_setzero_si128();
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(shape), first);
+    if (size > 16) {
+        differ = _mm_xor_si128(first, Load(held));
+        for (std::size_t i = 16; i + 16 < size; i += 16) {
+            const __m128i made = Made(Load(bytes + i), Load(bytes + i + 1));
+            differ = _mm_or_si128(differ, _mm_xor_si128(made, Load(held + i)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(shape + i), made);
+        }
+        differ = _mm_or_si128(differ, _mm_xor_si128(last, Load(held + size - 16)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(shape + size - 16), last);
+    } else {
+        // The slot's bytes past a shape as long are not compared.
+        const unsigned keep = (1u << size) - 1;
+        const auto same =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(first, Load(held))));
+        if ((same & keep) != keep) differ = _mm_set1_epi8(1);
+    }
+    const bool equal = _mm_movemask_epi8(_mm_cmpeq_epi8(differ, _mm_setzero_si128())) == 0xFFFF;
+    return slot.held && slot.size == size && equal;
+#else
+    if (size > 0) std::memcpy(shape, bytes, size);
+    std::memset(shape + size, 0, 17);
+    for (std::size_t i = 0; i < size; ++i) {
         const unsigned char c = shape[i];
         if (c >= '0' && c <= '9' && !(c == '0' && (shape[i + 1] | 0x20) == 'x')) shape[i] = '1';
     }
-    // The slot by the shape's length, start, middle and end: a line of another shape that
-    // lands there only costs a look.
-    std::uint64_t hash = size;
-    const std::size_t middle = size / 2 >= 8 ? size / 2 - 8 : 0;
-    const std::size_t last = size >= 8 ? size - 8 : 0;
-    for (const std::size_t at : {std::size_t{0}, std::size_t{8}, middle, last}) {
-        hash = (hash ^ Word(shape + at)) * 0x9E3779B97F4A7C15u;
-        hash ^= hash >> 29;
-    }
-    slot_ = static_cast<std::size_t>((hash * 0xBF58476D1CE4E5B9u) >> (64 - kSlotBits));
-    return true;
+    slot_ = SlotOf(size, shape, size < 16 ? shape : shape + size - 16);
+    const TSlot& slot = slots_[slot_];
+    return slot.held && slot.size == size && std::memcmp(slot.shape.data(), shape, size) == 0;
+#endif
 }
 
 bool TShapeCache::Find(std::string_view line, TFastScan& answer) {
     shaped_ = false;
     if (seldom_ && ++skipped_ % kSample != 0) return false;
-    if (!Shape(line)) return false;
+    if (line.size() > kLongest) return false;
+    if (!slots_) {
+        slots_ = std::make_unique<TSlot[]>(kSlots);
+        shape_ = std::make_unique<unsigned char[]>(kRoom);
+    }
+    const bool found = Shape(line);
     shaped_ = true;
     shapeSize_ = line.size();
     const TSlot& slot = slots_[slot_];
-    const bool found = slot.held && slot.size == line.size() &&
-                       std::memcmp(slot.shape.data(), shape_.get(), line.size()) == 0;
     found_ += found;
     if (++asked_ == kWindow) {
         seldom_ = found_ < (seldom_ ? kWindow / 2 : kWindow / 4);
