@@ -306,6 +306,13 @@ std::vector<TStep> LongLog(const std::vector<std::string>& names) {
     for (unsigned n = 0; n < 300; ++n)
         add(file(2), TStatusBytes{static_cast<std::uint8_t>(n % 9), 0, 0, 0, 0, 0},
             TStep::EKind::Value);
+    // Values that differ in their first or their last byte alone.
+    for (unsigned n = 0; n < 512; ++n) {
+        const auto byte = static_cast<std::uint8_t>(n / 2);
+        add(file(2),
+            n % 2 ? TStatusBytes{0x0A, 0, 0x80, 0, 0, byte} : TStatusBytes{byte, 0, 0x80, 0, 0, 4},
+            TStep::EKind::Value);
+    }
     line = 999'998;
     for (int i = 0; i < 4; ++i) add(file(3), i % 2 ? b : c, TStep::EKind::Value);  // 1000000
     for (int i = 0; i < 4; ++i) add({TOrigin::EKind::StandardInput, {}}, a, TStep::EKind::Value);
@@ -324,6 +331,7 @@ std::vector<TStep> LongLog(const std::vector<std::string>& names) {
     steps.push_back({{TOrigin::EKind::Argument, {}, 4, 9}, a, TStep::EKind::Value});
     steps.push_back({{TOrigin::EKind::Argument, {}, 10, 15}, a, TStep::EKind::Failure});
     for (int i = 0; i < 3; ++i) add(file(4), a, TStep::EKind::Value);
+    for (int i = 0; i < 3; ++i) add(file(5), a, TStep::EKind::Value);
     return steps;
 }
 
@@ -357,9 +365,11 @@ class LongReport : public ::testing::TestWithParam<TStyleCase> {};
 TEST_P(LongReport, EachResultReadsAsIfAlone) {
     const TStyleCase& c = GetParam();
     // A file's name stays where it is while its lines are read, as the program keeps it; one
-    // is longer than the number's room, one needs escaping.
-    const std::vector<std::string> names{"журнал.log", "a\x1b[2J\"\nb.log",
-                                         std::string(40, 'x') + ".log", "-", "журнал.log"};
+    // is longer than the number's room, one needs escaping, two differ in their last letters
+    // alone and two are the same name.
+    const std::vector<std::string> names{
+        "журнал.log", "a\x1b[2J\"\nb.log", std::string(40, 'x') + ".log",
+        "-",          "журнал.txt",        "журнал.log"};
     const std::vector<TStep> steps = LongLog(names);
     fakes::TStringOutput out, err;
     std::string aloneOut, aloneErr;
@@ -404,6 +414,51 @@ std::vector<TStyleCase> AllStyles() {
 
 INSTANTIATE_TEST_SUITE_P(Styles, LongReport, ::testing::ValuesIn(AllStyles()),
                          [](const auto& info) { return StyleName(info.param); });
+
+// Each change's lines, as the comparison of two values prints them (--diff).
+TEST(ReportChanges, LinesAsTheComparisonPrintsThem) {
+    std::vector<TStatusBytes> values{{}, {0x0A, 0x00, 0x80, 0x00, 0x00, 0x04}};
+    for (unsigned n = 0; n < 40; ++n)
+        values.push_back({static_cast<std::uint8_t>(n * 97), static_cast<std::uint8_t>(1u << n % 8),
+                          0, static_cast<std::uint8_t>(~n), 0xFF, static_cast<std::uint8_t>(n)});
+    for (const bool color : {false, true}) {
+        for (const auto format : {TReport::EFormat::Text, TReport::EFormat::Json}) {
+            fakes::TStringOutput out, err;
+            std::string expected;
+            {
+                TReport report(format, TReportStyle{false, false, false, color}, out, err);
+                std::optional<TStatusBytes> before;
+                for (const TStatusBytes& after : values) {
+                    report.Change(kArgument, before, after);
+                    const TStatusBytes from = before.value_or(TStatusBytes{});
+                    if (format == TReport::EFormat::Json) {
+                        expected += "{\"argument\":1,\"from\":" +
+                                    (before ? "\"" + status::FormatValue(from) + "\"" : "null") +
+                                    ",\"to\":\"" + status::FormatValue(after) + "\"";
+                        AppendChangeJson(expected, from, after);
+                        expected += "}\n";
+                    } else {
+                        expected += "аргумент 1: " + std::string(color ? "\x1b[1m" : "") +
+                                    (before ? status::FormatValue(from) + " → " : "") +
+                                    status::FormatValue(after) + (color ? "\x1b[0m" : "") + "\n";
+                        if (from == after) expected += "Ни один бит не установлен\n";
+                        AppendChangeLines(expected, from, after, color);
+                        expected += "\n";
+                    }
+                    before = after;
+                }
+            }
+            EXPECT_EQ(out.text, expected)
+                << (color ? "colour " : "") << (format == TReport::EFormat::Json ? "json" : "text");
+        }
+    }
+    // Bit 7 first, what appeared in green, what went in red.
+    std::string lines;
+    AppendChangeLines(lines, {0x81, 0, 0, 0, 0, 0}, {0x01, 0x40, 0, 0, 0, 0}, true);
+    EXPECT_EQ(lines,
+              "\x1b[31m- Байт 1, бит 7: резерв\x1b[0m\n"
+              "\x1b[32m+ Байт 2, бит 6: резерв\x1b[0m\n");
+}
 
 // The line numbers themselves, as a person reads them, where they gain a digit.
 TEST(ReportLineNumbers, CountOnAcrossEachNewDigit) {
