@@ -315,11 +315,10 @@ void TReport::TextOrigin(const TOrigin& origin, TOut& out) {
         return;
     }
     out += textOrigin_;
-    const std::string_view number = LineNumber(origin.number);
     if constexpr (std::is_same_v<TOut, TBatch>)
-        out.AppendFirst(numberText_, number.size());
+        out.Commit(WriteLineNumber(out.Reserve(kNumberRoom), origin.number));
     else
-        out += number;
+        out += LineNumber(origin.number);
 }
 
 // The next number after a 9, or another number.
@@ -345,8 +344,7 @@ std::string_view TReport::CarriedLineNumber(std::uint64_t number) {
 void TReport::JsonOrigin(const TOrigin& origin) {
     Prepare(origin);
     batch_ += jsonOrigin_;
-    const std::size_t digits = LineNumber(origin.number).size();
-    batch_.AppendFirst(numberText_, digits);
+    batch_.Commit(WriteLineNumber(batch_.Reserve(kNumberRoom), origin.number));
     if (origin.last > origin.number) {
         batch_ += ",\"last_argument\":";
         AppendNumber(batch_, origin.last);
@@ -368,10 +366,7 @@ void TReport::TextValue(const TOrigin& origin, const TStatusBytes& bytes) {
                              2 + textOrigin_.size() + kNumberRoom + 1 + report.size() + 1;
     char* at = batch_.Reserve(room);
     if (style_.lineNumbers) {
-        at = put(at, numberPrefix_);
-        const std::size_t digits = LineNumber(origin.number).size();
-        std::memcpy(at, numberText_.data(), kNumberRoom);
-        at = put(at + digits, ": ");
+        at = put(WriteLineNumber(put(at, numberPrefix_), origin.number), ": ");
     }
     const std::string_view value(report.data(), status::kValueLength);
     const std::string_view lines(report.data() + value.size(), report.size() - value.size());
@@ -385,10 +380,7 @@ void TReport::TextValue(const TOrigin& origin, const TStatusBytes& bytes) {
             TextOrigin(origin, batch_);
             at = batch_.Reserve(1 + report.size() + 1);
         } else {
-            at = put(at, textOrigin_);
-            const std::size_t digits = LineNumber(origin.number).size();
-            std::memcpy(at, numberText_.data(), kNumberRoom);
-            at += digits;
+            at = WriteLineNumber(put(at, textOrigin_), origin.number);
         }
         *at++ = ')';
     }

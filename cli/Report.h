@@ -82,13 +82,6 @@ public:
         ++size_;
         return *this;
     }
-    // The first `length` characters of `text`: all of it is copied, a copy of fixed length,
-    // and the rest is written over by what follows.
-    template <std::size_t N>
-    void AppendFirst(const std::array<char, N>& text, std::size_t length) {
-        std::memcpy(Reserve(N), text.data(), N);
-        size_ += length;
-    }
 
 private:
     void Grow(std::size_t count);
@@ -148,6 +141,21 @@ private:
         return CarriedLineNumber(number);
     }
     std::string_view CarriedLineNumber(std::uint64_t number);
+    // The same digits written at `at`, which has room for kNumberRoom characters; returns
+    // their end. Counted up in the copy and then in numberText_: a copy that read a digit just
+    // written would wait for it.
+    char* WriteLineNumber(char* at, std::uint64_t number) {
+        if (number == number_ + 1 && number != 0 && numberLength_ > 0 &&
+            numberText_[numberLength_ - 1] != '9') {
+            std::memcpy(at, numberText_.data(), kNumberRoom);
+            numberText_[numberLength_ - 1] = ++at[numberLength_ - 1];
+            number_ = number;
+            return at + numberLength_;
+        }
+        const std::size_t digits = CarriedLineNumber(number).size();
+        std::memcpy(at, numberText_.data(), kNumberRoom);
+        return at + digits;
+    }
 
     EFormat format_;
     TReportStyle style_;

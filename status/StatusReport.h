@@ -3,7 +3,6 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -71,15 +70,16 @@ public:
     // reference holds until the next call.
     template <class TMake>
     const std::string& Get(const TStatusBytes& bytes, TMake&& make) {
-        // The six bytes in the low or the high bits, as the machine orders them.
+        // Byte by byte, as the bytes were just written.
         std::uint64_t key = 0;
-        std::memcpy(&key, bytes.data(), bytes.size());
+        for (std::size_t b = 0; b < bytes.size(); ++b) key |= std::uint64_t{bytes[b]} << 8 * b;
         TSet& set = sets_[(key * 0x9E3779B97F4A7C15u) >> (64 - kSetBits)];
-        for (std::size_t way = 0; way < kWays; ++way) {
-            if (set.keys[way] == key) {
-                set.used[way] = ++clock_;
-                return set.texts[way];
-            }
+        // Which way holds it, without a branch for each: values come in no order to foresee.
+        std::size_t hit = kWays;
+        for (std::size_t way = 0; way < kWays; ++way) hit = set.keys[way] == key ? way : hit;
+        if (hit < kWays) {
+            set.used[hit] = ++clock_;
+            return set.texts[hit];
         }
         std::size_t oldest = 0;
         for (std::size_t way = 1; way < kWays; ++way)
@@ -95,7 +95,7 @@ public:
 private:
     static constexpr std::size_t kWays = 4;
     static constexpr int kSetBits = 6;
-    // Two bytes of a key are always 0: all ones is no value.
+    // Byte 1 in the low bits; the top two bytes are always 0, so all ones is no value.
     static constexpr std::uint64_t kEmpty = ~std::uint64_t{0};
     struct TSet {
         std::array<std::uint64_t, kWays> keys{kEmpty, kEmpty, kEmpty, kEmpty};
