@@ -61,16 +61,14 @@ std::string TReportText::MakeBlock(std::size_t byteIndex, std::uint8_t value) co
     return block;
 }
 
+void TReportText::MakeReport(std::string& out, const TStatusBytes& bytes) {
+    AppendValue(out, bytes);
+    out += '\n';
+    AppendBlocks(out, bytes);
+}
+
 void TReportText::AppendBytes(std::string& out, const TStatusBytes& bytes) {
-    std::uint64_t key = 0;
-    for (const std::uint8_t byte : bytes) key = key << 8 | byte;
-    TValueText& slot = values_[(key * 0x9E3779B97F4A7C15u) >> 56];
-    if (slot.key != key) {
-        slot.key = key;
-        slot.text.clear();
-        AppendBlocks(slot.text, bytes);
-    }
-    out += slot.text;
+    out.append(KeptReport(bytes), kValueLength + 1);
 }
 
 void TReportText::AppendBlocks(std::string& out, const TStatusBytes& bytes) {
@@ -106,10 +104,7 @@ void TReportText::AppendBytes(std::string& out, const TReportBytes& bytes) {
 }
 
 std::string TReportText::Report(const TStatusBytes& bytes) {
-    std::string out = FormatValue(bytes);
-    out += '\n';
-    AppendBytes(out, bytes);
-    return out;
+    return KeptReport(bytes);
 }
 
 std::string TReportText::Report(std::u32string_view fieldText) {

@@ -60,6 +60,52 @@ private:
     std::array<std::bitset<256>, kByteCount> made_;
 };
 
+// Text for each of the values seen last, made when first needed: a log repeats a handful of
+// values, each reported many times. It holds 256 of them, in 64 sets of four by a hash of the
+// value; in a full set the one used longest ago gives way, so memory stays bounded whatever
+// the log holds.
+class TValueTexts {
+public:
+    // The text of `bytes`, made by make(text, bytes) into an empty string the first time; the
+    // reference holds until the next call.
+    template <class TMake>
+    const std::string& Get(const TStatusBytes& bytes, TMake&& make) {
+        // Byte by byte, as the bytes were just written.
+        std::uint64_t key = 0;
+        for (std::size_t b = 0; b < bytes.size(); ++b) key |= std::uint64_t{bytes[b]} << 8 * b;
+        TSet& set = sets_[(key * 0x9E3779B97F4A7C15u) >> (64 - kSetBits)];
+        // Which way holds it, without a branch for each: values come in no order to foresee.
+        std::size_t hit = kWays;
+        for (std::size_t way = 0; way < kWays; ++way) hit = set.keys[way] == key ? way : hit;
+        if (hit < kWays) {
+            set.used[hit] = ++clock_;
+            return set.texts[hit];
+        }
+        std::size_t oldest = 0;
+        for (std::size_t way = 1; way < kWays; ++way)
+            if (set.used[way] < set.used[oldest]) oldest = way;
+        set.keys[oldest] = key;
+        set.used[oldest] = ++clock_;
+        std::string& text = set.texts[oldest];
+        text.clear();
+        make(text, bytes);
+        return text;
+    }
+
+private:
+    static constexpr std::size_t kWays = 4;
+    static constexpr int kSetBits = 6;
+    // Byte 1 in the low bits; the top two bytes are always 0, so all ones is no value.
+    static constexpr std::uint64_t kEmpty = ~std::uint64_t{0};
+    struct TSet {
+        std::array<std::uint64_t, kWays> keys{kEmpty, kEmpty, kEmpty, kEmpty};
+        std::array<std::uint64_t, kWays> used{};  // when last asked for; 0 for never
+        std::array<std::string, kWays> texts;
+    };
+    std::array<TSet, std::size_t{1} << kSetBits> sets_;
+    std::uint64_t clock_ = 0;
+};
+
 class TReportText {
 public:
     // allLines: every line of every byte, ticked or not; otherwise only the set lines.
@@ -72,6 +118,13 @@ public:
 
     // A whole report: the value's line as the field shows it, then its bytes.
     std::string Report(const TStatusBytes& bytes);
+    // The same, kept for the values reported last; the reference holds until the next call.
+    // Its first kValueLength characters are the value, followed by '\n' and its bytes' lines.
+    const std::string& KeptReport(const TStatusBytes& bytes) {
+        return reports_.Get(bytes, [this](std::string& text, const TStatusBytes& value) {
+            MakeReport(text, value);
+        });
+    }
     // The same for the text of a field, which may hold bytes that do not convert; the first
     // line is the field's text as it stands.
     std::string Report(std::u32string_view fieldText);
@@ -81,16 +134,11 @@ private:
     const std::string& Block(std::size_t byteIndex, std::uint8_t value);
     std::string MakeBlock(std::size_t byteIndex, std::uint8_t value) const;
     void AppendBlocks(std::string& out, const TStatusBytes& bytes);
+    void MakeReport(std::string& out, const TStatusBytes& bytes);
 
     bool allLines_;
     TByteBlocks blocks_;
-    // A log repeats a few values: the whole text of the values seen last, by a hash of the
-    // value (a slot holds one value; the six bytes in the low bits, all ones when empty).
-    struct TValueText {
-        std::uint64_t key = ~std::uint64_t{0};
-        std::string text;
-    };
-    std::array<TValueText, 256> values_;
+    TValueTexts reports_;
 };
 
 }  // namespace status

@@ -1,5 +1,7 @@
 #include "StatusValue.h"
 
+#include <cstring>
+
 namespace status {
 namespace {
 
@@ -32,14 +34,27 @@ void AppendByte(std::string& out, std::uint8_t byte) {
     out.append(digits, 2);
 }
 
+char* WriteValue(char* out, const TStatusBytes& bytes) {
+    // Each byte's two digits and a space from a table, as a value may be written for each
+    // line of a long log; the last byte without its space.
+    static constexpr auto kDigits = [] {
+        std::array<std::array<char, 3>, 256> digits{};
+        for (unsigned byte = 0; byte < digits.size(); ++byte)
+            digits[byte] = {HexDigit(byte >> 4u), HexDigit(byte), ' '};
+        return digits;
+    }();
+    for (std::size_t b = 0; b + 1 < bytes.size(); ++b) {
+        std::memcpy(out, kDigits[bytes[b]].data(), 3);
+        out += 3;
+    }
+    std::memcpy(out, kDigits[bytes.back()].data(), 2);
+    return out + 2;
+}
+
 // Built in place and appended once: a value is written for each line of a long log.
 void AppendValue(std::string& out, const TStatusBytes& bytes) {
-    char text[3 * kByteCount - 1];
-    for (std::size_t b = 0; b < bytes.size(); ++b) {
-        if (b > 0) text[3 * b - 1] = ' ';
-        text[3 * b] = HexDigit(bytes[b] >> 4u);
-        text[3 * b + 1] = HexDigit(bytes[b]);
-    }
+    char text[kValueLength];
+    WriteValue(text, bytes);
     out.append(text, sizeof text);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -39,6 +40,10 @@ std::optional<std::uint8_t> ReadByte(std::string_view byteText);  // ASCII/UTF-8
 // As the window's field shows it: "0A 00 80 00 00 04"; one byte: "0A".
 std::string FormatValue(const TStatusBytes& bytes);
 void AppendValue(std::string& out, const TStatusBytes& bytes);
+// The same text's length, and the text written at `out` (room for kValueLength characters),
+// for a caller that writes into a buffer of its own; returns the end of what it wrote.
+inline constexpr std::size_t kValueLength = 3 * kByteCount - 1;
+char* WriteValue(char* out, const TStatusBytes& bytes);
 void AppendByte(std::string& out, std::uint8_t byte);
 // Bit 7 first: "00001010".
 void AppendBinary(std::string& out, std::uint8_t byte);

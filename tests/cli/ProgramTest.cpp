@@ -341,6 +341,58 @@ TEST(Program, ReadSizesDoNotChangeTheOutput) {
     EXPECT_NE(whole.err.find("строка 5: не найдено"), std::string::npos);
 }
 
+// A log's results name their lines where the numbers gain a digit, and each reads as the
+// same value given alone as an argument, in each form that prints values.
+TEST(Program, LongLogReadsAsEachValueAlone) {
+    const std::vector<std::string> values{"0A 00 80 00 00 04", "00 00 00 00 00 00",
+                                          "FF FF FF FF FF FF", "01 80 40 00 00 00"};
+    std::string log;
+    std::vector<std::pair<int, std::string>> found;  // line, value
+    for (int line = 1; line <= 1012; ++line) {
+        const bool value = line < 13 || (line > 95 && line < 103) || line > 996;
+        if (value) {
+            found.emplace_back(line,
+                               values[static_cast<std::size_t>(line * 7 / 3) % values.size()]);
+            log += "12:00 RX: " + found.back().second + " ok\n";
+        } else {
+            log += line % 3 ? "нет ответа\n" : "\n";
+        }
+    }
+    for (const std::vector<std::string>& options :
+         {std::vector<std::string>{}, {"-n"}, {"--json"}, {"-a"}, {"--color=always"}}) {
+        std::string expected;
+        for (const auto& [line, value] : found) {
+            std::vector<std::string> args = options;
+            args.push_back(value);
+            std::string alone = Decode(args).out;
+            const std::string number = std::to_string(line);
+            if (options.empty() || options[0] != "-n") {
+                if (!options.empty() && options[0] == "--json") {
+                    const std::string argument = "{\"argument\":1";
+                    ASSERT_TRUE(alone.starts_with(argument)) << alone;
+                    alone.replace(0, argument.size(), "{\"input\":\"-\",\"line\":" + number);
+                } else {
+                    alone.insert(alone.find('\n'), " (строка " + number + ")");
+                }
+            } else {
+                ASSERT_TRUE(alone.starts_with("1: ")) << alone;  // the argument's position
+                alone.replace(0, 1, number);
+            }
+            expected += alone;
+        }
+        std::vector<std::string> args = options;
+        args.insert(args.end(), {"-f", "-"});
+        const TOutcome run = Decode(args, {log});
+        // The first difference, rather than two texts of a hundred kilobytes.
+        const std::size_t at = static_cast<std::size_t>(
+            std::mismatch(run.out.begin(), run.out.end(), expected.begin(), expected.end()).first -
+            run.out.begin());
+        EXPECT_EQ(run.out.substr(at, 80), expected.substr(at, 80))
+            << (options.empty() ? "" : options[0]) << " at byte " << at;
+        EXPECT_EQ(run.err, "");
+    }
+}
+
 // A short read leaves the previous read's bytes behind it in the buffer: they are not input.
 TEST(Program, ReadsOnlyWhatEachReadReturned) {
     std::string first;

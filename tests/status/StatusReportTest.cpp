@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "StatusReport.h"
 
@@ -25,23 +27,91 @@ TEST(ReportText, ValueWithOnlyTheSetLines) {
               "Ни один бит не установлен\n");
 }
 
-// Values kept from earlier reports, many of them sharing a place, never stand in for another.
-TEST(ReportText, EachValueReadsTheSameAfterManyOthers) {
-    for (const bool allLines : {false, true}) {
-        TReportText shared(allLines);
-        for (int round = 0; round < 2; ++round) {
-            for (unsigned n = 0; n < 1500; ++n) {
-                const TStatusBytes bytes{static_cast<std::uint8_t>(n),
-                                         static_cast<std::uint8_t>(n >> 8),
-                                         0,
-                                         0,
-                                         static_cast<std::uint8_t>(n * 7),
-                                         0};
-                ASSERT_EQ(shared.Report(bytes), TReportText(allLines).Report(bytes))
-                    << FormatValue(bytes) << (allLines ? " with all lines" : "");
-            }
+// The report as the lines of the window read, made here from them one by one.
+std::string PlainReport(const TStatusBytes& bytes, bool allLines) {
+    std::string out = FormatValue(bytes) + "\n";
+    bool any = false;
+    for (std::size_t b = 0; b < bytes.size(); ++b) {
+        if (bytes[b] == 0 && !allLines) continue;
+        any = true;
+        const TByteLayout& layout = StatusLayout(static_cast<int>(b) + 1);
+        char hex[3];
+        std::snprintf(hex, sizeof hex, "%02X", bytes[b]);
+        out += "Байт " + std::to_string(b + 1) + ". " + std::string(layout.heading) + ": " + hex +
+               " = ";
+        for (int bit = 7; bit >= 0; --bit) out += (bytes[b] >> bit & 1) ? '1' : '0';
+        out += '\n';
+        for (int bit = 7; bit >= 0; --bit) {
+            const bool set = (bytes[b] >> bit & 1) != 0;
+            if (!set && !allLines) continue;
+            out += std::string("  ") + (allLines ? (set ? "[x] " : "[ ] ") : "") + "бит " +
+                   std::to_string(bit) + ": " +
+                   std::string(layout.lines[static_cast<std::size_t>(7 - bit)]) + "\n";
         }
     }
+    if (!any) out += "Ни один бит не установлен\n";
+    return out;
+}
+
+// Values repeated, alternating, more of them than are kept and back again after many others,
+// and values that differ in one byte alone.
+std::vector<TStatusBytes> ManyValues() {
+    const TStatusBytes a{0x0A, 0x00, 0x80, 0x00, 0x00, 0x04}, b{};
+    std::vector<TStatusBytes> values(5, a);
+    for (int i = 0; i < 10; ++i) values.push_back(i % 2 ? a : b);
+    for (int round = 0; round < 2; ++round) {
+        for (unsigned n = 0; n < 1500; ++n) {
+            values.push_back({static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(n >> 8), 0, 0,
+                              static_cast<std::uint8_t>(n * 7), 0});
+            if (n % 5 == 0) values.push_back(a);
+        }
+    }
+    for (unsigned n = 0; n < 256; ++n) {
+        const auto byte = static_cast<std::uint8_t>(n);
+        values.push_back({byte, 0, 0x80, 0, 0, 4});
+        values.push_back({0x0A, 0, 0x80, 0, 0, byte});
+        values.push_back({0x0A, 0, byte, 0, 0, 4});
+    }
+    return values;
+}
+
+// Values kept from earlier reports never stand in for another; each of the three ways to ask
+// gives the report as the window's lines read.
+TEST(ReportText, EachValueReadsTheSameAfterManyOthers) {
+    const std::vector<TStatusBytes> values = ManyValues();
+    for (const bool allLines : {false, true}) {
+        TReportText shared(allLines);
+        for (const TStatusBytes& bytes : values) {
+            const std::string plain = PlainReport(bytes, allLines);
+            ASSERT_EQ(shared.Report(bytes), plain)
+                << FormatValue(bytes) << (allLines ? " with all lines" : "");
+            std::string lines = "> ";
+            shared.AppendBytes(lines, bytes);
+            ASSERT_EQ(lines, "> " + plain.substr(kValueLength + 1)) << FormatValue(bytes);
+            ASSERT_EQ(shared.KeptReport(bytes), plain) << FormatValue(bytes);
+        }
+    }
+}
+
+// A text kept for each of the values seen last, made once while it is kept; whatever the
+// order of values, each gets its own.
+TEST(ValueTexts, EachValueGetsItsOwnText) {
+    TValueTexts texts;
+    int made = 0;
+    const auto make = [&made](std::string& text, const TStatusBytes& bytes) {
+        ++made;
+        EXPECT_EQ(text, "") << "made into an empty text";
+        text = "[" + FormatValue(bytes) + "]";
+    };
+    for (const TStatusBytes& bytes : ManyValues())
+        ASSERT_EQ(texts.Get(bytes, make), "[" + FormatValue(bytes) + "]");
+    // Four values over and over, whatever their places: each is made once.
+    made = 0;
+    for (int i = 0; i < 1000; ++i) {
+        const TStatusBytes bytes{static_cast<std::uint8_t>(i % 4), 0x80, 0, 0, 0, 0x11};
+        ASSERT_EQ(texts.Get(bytes, make), "[" + FormatValue(bytes) + "]");
+    }
+    EXPECT_EQ(made, 4);
 }
 
 TEST(ReportText, FieldTextGivesTheSameReportAsItsValue) {

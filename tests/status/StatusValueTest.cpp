@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -79,6 +80,23 @@ TEST(FormatValue, AsTheFieldShowsIt) {
 }
 
 // Every value the field can show reads back from its own text.
+// Written into a buffer of a caller's own: the same text, and not a byte past it.
+TEST(FormatValue, WrittenInPlaceAsAppended) {
+    for (unsigned v = 0; v < 256; ++v) {
+        for (std::size_t at = 0; at < kByteCount; ++at) {
+            TStatusBytes bytes{0x0A, 0x00, 0x80, 0x00, 0x00, 0x04};
+            bytes[at] = static_cast<std::uint8_t>(v);
+            std::string buffer(kValueLength + 2, '#');
+            const char* end = WriteValue(buffer.data() + 1, bytes);
+            ASSERT_EQ(end, buffer.data() + 1 + kValueLength);
+            ASSERT_EQ(buffer, "#" + FormatValue(bytes) + "#");
+            char hex[3];
+            std::snprintf(hex, sizeof hex, "%02X", v);
+            ASSERT_EQ(buffer.substr(1 + 3 * at, 2), hex);
+        }
+    }
+}
+
 TEST(FormatValue, EveryByteReadsBack) {
     for (unsigned v = 0; v < 256; ++v) {
         const TStatusBytes bytes{static_cast<std::uint8_t>(v),      0, 0, 0, 0,
