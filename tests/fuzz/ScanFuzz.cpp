@@ -6,8 +6,10 @@
 #include "Encoding.h"
 #include "FastScan.h"
 #include "FuzzCheck.h"
+#include "Labels.h"
 #include "ReadOneValue.h"
 #include "Report.h"
+#include "Simd.h"
 #include "Utf8.h"
 #include "ValueScanner.h"
 
@@ -136,6 +138,19 @@ void CheckFast(std::string_view line, const decode::TScanResult& full) {
     }
 }
 
+// The quick look for a word that names the status, by plain search: "st" in any case, or с, т
+// and а or о in any case.
+bool PlainMayNameStatus(std::string_view line) {
+    for (const std::string_view latin : {"st", "sT", "St", "ST"})
+        if (line.find(latin) != std::string_view::npos) return true;
+    for (const std::string_view s : {"с", "С"})
+        for (const std::string_view t : {"т", "Т"})
+            for (const std::string_view a : {"а", "А", "о", "О"})
+                if (line.find(std::string(s).append(t).append(a)) != std::string_view::npos)
+                    return true;
+    return false;
+}
+
 bool SameOutcome(const decode::TScanResult& a, const decode::TScanResult& b) {
     if (a.value || b.value) return a.value == b.value;
     return a.reason == b.reason && decode::Explain(a) == decode::Explain(b);
@@ -150,6 +165,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t pos = 0; pos < line.size() && utf8;)
         utf8 = fuzzutf8::DecodeOne(data, size, pos) != fuzzutf8::kReplacement;
     FUZZ_CHECK(decode::IsUtf8(line) == utf8, "IsUtf8 reads «%s» otherwise", line.c_str());
+    // Each way of the quick looks that this processor runs, not only the widest.
+    const bool mayNameStatus = PlainMayNameStatus(line);
+    for (const reading::ESimd level : {reading::ESimd::Plain, reading::ESimd::Sse2,
+                                       reading::ESimd::Ssse3, reading::ESimd::Avx2}) {
+        if (!reading::HasSimd(level)) continue;
+        FUZZ_CHECK(decode::IsUtf8(line, level) == utf8, "IsUtf8's way %d reads «%s» otherwise",
+                   static_cast<int>(level), line.c_str());
+        FUZZ_CHECK(reading::MayNameStatus(line, level) == mayNameStatus,
+                   "MayNameStatus's way %d reads «%s» otherwise", static_cast<int>(level),
+                   line.c_str());
+    }
     const decode::TScanResult result = decode::ScanLine(line);
     CheckFast(line, result);
     if (line.find_first_of("\r\n") == std::string::npos && line.size() <= decode::kMaxLineLength) {
