@@ -368,9 +368,13 @@ bool IsUtf8(std::string_view text, reading::ESimd level) {
     }
 }
 
+namespace {
+// Asked once, before main; read before that, it is the plain way, which is right too.
+const reading::ESimd kUtf8Level = reading::BestSimd();
+}  // namespace
+
 bool IsUtf8(std::string_view text) {
-    static const reading::ESimd level = reading::BestSimd();
-    return IsUtf8(text, level);
+    return IsUtf8(text, kUtf8Level);
 }
 
 void AppendFromWindows1251(std::string& out, std::string_view text) {

@@ -403,22 +403,29 @@ bool CyrillicAt(const TByte* c, const TByte* end) {
             pair(c + 4, 0xD0, 0x9E));
 }
 
-bool MayNameStatusAt(const TByte* c, const TByte* end) {
+bool StatusWordAt(const TByte* c, const TByte* end) {
     return LatinAt(c) || CyrillicAt(c, end);
 }
 
-// The starts from `c` on, while a byte follows.
-bool MayNameStatusPlain(const TByte* c, const TByte* end) {
+// The first start from `c` on, while a byte follows, or nullptr.
+const TByte* StatusWordPlain(const TByte* c, const TByte* end) {
     for (; end - c >= 2; ++c)
-        if (MayNameStatusAt(c, end)) return true;
-    return false;
+        if (StatusWordAt(c, end)) return c;
+    return nullptr;
 }
 
-// Whether one of the starts marked in `hits` from `block` on is really one.
-bool AnyHit(unsigned hits, const TByte* block, const TByte* end) {
+// The first start of the last three bytes, where Cyrillic has no room.
+inline const TByte* LastStarts(const TByte* c, const TByte* end) {
+    for (; end - c >= 2; ++c)
+        if (LatinAt(c)) return c;
+    return nullptr;
+}
+
+// The first of the starts marked in `hits` from `block` on that is really one, or nullptr.
+const TByte* FirstHit(unsigned hits, const TByte* block, const TByte* end) {
     for (; hits != 0; hits &= hits - 1)
-        if (MayNameStatusAt(block + __builtin_ctz(hits), end)) return true;
-    return false;
+        if (StatusWordAt(block + __builtin_ctz(hits), end)) return block + __builtin_ctz(hits);
+    return nullptr;
 }
 
 // The vector ways mark a start where s or S stands before t or T, or where the second and the
@@ -439,14 +446,15 @@ unsigned Sse2Hits(const TByte* block) {
     return static_cast<unsigned>(_mm_movemask_epi8(hits));
 }
 
-// Blocks of sixteen starts; the rest in a last block that overlaps the one before it, the last
-// two starts (too near the end for Cyrillic) alone.
-bool MayNameStatusSse2(const TByte* c, const TByte* end) {
-    if (end - c < 19) return MayNameStatusPlain(c, end);
+// Blocks of sixteen starts; the rest in a last block that overlaps the one before it (where
+// none was found), the last two starts (too near the end for Cyrillic) alone.
+const TByte* StatusWordSse2(const TByte* c, const TByte* end) {
+    if (end - c < 19) return StatusWordPlain(c, end);
     for (; end - c >= 19; c += 16)
-        if (AnyHit(Sse2Hits(c), c, end)) return true;
-    if (end - c > 3 && AnyHit(Sse2Hits(end - 19), end - 19, end)) return true;
-    return MayNameStatusPlain(std::max(c, end - 3), end);
+        if (const TByte* hit = FirstHit(Sse2Hits(c), c, end)) return hit;
+    if (end - c > 3)
+        if (const TByte* hit = FirstHit(Sse2Hits(end - 19), end - 19, end)) return hit;
+    return LastStarts(std::max(c, end - 3), end);
 }
 
 #ifdef FPSTATUS_AVX2
@@ -469,39 +477,49 @@ FPSTATUS_AVX2_CODE inline unsigned Avx2Hits(const TByte* block) {
     return static_cast<unsigned>(_mm256_movemask_epi8(hits));
 }
 
-FPSTATUS_AVX2_CODE bool MayNameStatusAvx2(const TByte* c, const TByte* end) {
-    if (end - c < 35) return MayNameStatusSse2(c, end);
+FPSTATUS_AVX2_CODE const TByte* StatusWordAvx2(const TByte* c, const TByte* end) {
+    if (end - c < 35) return StatusWordSse2(c, end);
     for (; end - c >= 35; c += 32)
-        if (AnyHit(Avx2Hits(c), c, end)) return true;
-    if (end - c > 3 && AnyHit(Avx2Hits(end - 35), end - 35, end)) return true;
-    return MayNameStatusPlain(std::max(c, end - 3), end);
+        if (const TByte* hit = FirstHit(Avx2Hits(c), c, end)) return hit;
+    if (end - c > 3)
+        if (const TByte* hit = FirstHit(Avx2Hits(end - 35), end - 35, end)) return hit;
+    return LastStarts(std::max(c, end - 3), end);
 }
 #endif  // FPSTATUS_AVX2
 #endif  // FPSTATUS_X86_SIMD
 
 }  // namespace
 
-bool MayNameStatus(std::string_view line, ESimd level) {
+std::size_t StatusWordStart(std::string_view line, ESimd level) {
     const auto* const p = reinterpret_cast<const TByte*>(line.data());
     const auto* const end = p + line.size();
+    const TByte* start = nullptr;
     switch (level) {
 #ifdef FPSTATUS_X86_SIMD
         case ESimd::Sse2:
         case ESimd::Ssse3:
-            return MayNameStatusSse2(p, end);
+            start = StatusWordSse2(p, end);
+            break;
 #ifdef FPSTATUS_AVX2
         case ESimd::Avx2:
-            return MayNameStatusAvx2(p, end);
+            start = StatusWordAvx2(p, end);
+            break;
 #endif
 #endif
         default:
-            return MayNameStatusPlain(p, end);
+            start = StatusWordPlain(p, end);
+            break;
     }
+    return start ? static_cast<std::size_t>(start - p) : std::string_view::npos;
 }
 
-bool MayNameStatus(std::string_view line) {
-    static const ESimd level = BestSimd();
-    return MayNameStatus(line, level);
+namespace {
+// Asked once, before main; read before that, it is the plain way, which is right too.
+const ESimd kLookLevel = BestSimd();
+}  // namespace
+
+std::size_t StatusWordStart(std::string_view line) {
+    return StatusWordStart(line, kLookLevel);
 }
 
 namespace {
@@ -541,9 +559,12 @@ TLabel LabelBefore(std::string_view line, std::size_t at) {
 }
 
 bool HasStatusLabel(std::string_view line) {
-    if (!MayNameStatus(line)) return false;
+    // The word, and so its mark after it, comes at or after the first such start: the colons
+    // of a time stamp before it are passed over.
+    const std::size_t start = StatusWordStart(line);
+    if (start == std::string_view::npos) return false;
     for (const char mark : {':', '='}) {
-        for (std::size_t at = 0; (at = line.find(mark, at)) != std::string_view::npos;) {
+        for (std::size_t at = start; (at = line.find(mark, at)) != std::string_view::npos;) {
             ++at;
             if (FindLabelBefore(line, at, true).kind == TLabel::EKind::Status) return true;
         }

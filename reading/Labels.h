@@ -23,12 +23,12 @@ TLabel LabelBefore(std::string_view line, std::size_t at);
 // Whether a word that names the status stands in `line` with ':' or '=' after it ("Статус:",
 // "Status=", "Состояние ККТ :"): such a line is about the status, whatever follows.
 bool HasStatusLabel(std::string_view line);
-// Whether `line` holds "st", "ста" or "сто" in any case, as every word that names the status
-// does: most lines do not, and are passed over without a look at their colons. With the widest
-// vector instructions the processor has, or with those of `level` alone (for the tests, which
-// hold every way to one answer; HasSimd must allow it).
-bool MayNameStatus(std::string_view line);
-bool MayNameStatus(std::string_view line, ESimd level);
+// Where the first "st", "ста" or "сто" in any case starts in `line`, or npos: every word that
+// names the status holds one, and most lines none, which are passed over without a look at
+// their colons. With the widest vector instructions the processor has, or with those of
+// `level` alone (for the tests, which hold every way to one answer; HasSimd must allow it).
+std::size_t StatusWordStart(std::string_view line);
+std::size_t StatusWordStart(std::string_view line, ESimd level);
 
 // Which way the bytes after a mark went: to the printer (">>", "TX", "запрос"), a command that
 // holds no status, or from it (a reply: "<<", "RX", "ответ"). The table of marks lies beside

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -138,17 +139,17 @@ void CheckFast(std::string_view line, const decode::TScanResult& full) {
     }
 }
 
-// The quick look for a word that names the status, by plain search: "st" in any case, or с, т
-// and а or о in any case.
-bool PlainMayNameStatus(std::string_view line) {
-    for (const std::string_view latin : {"st", "sT", "St", "ST"})
-        if (line.find(latin) != std::string_view::npos) return true;
+// Where the quick look for a word that names the status starts, by plain search: the first
+// "st" in any case, or с, т and а or о in any case.
+std::size_t PlainStatusWordStart(std::string_view line) {
+    std::size_t first = std::string_view::npos;
+    const auto find = [&](const std::string& word) { first = std::min(first, line.find(word)); };
+    for (const std::string_view latin : {"st", "sT", "St", "ST"}) find(std::string(latin));
     for (const std::string_view s : {"с", "С"})
         for (const std::string_view t : {"т", "Т"})
             for (const std::string_view a : {"а", "А", "о", "О"})
-                if (line.find(std::string(s).append(t).append(a)) != std::string_view::npos)
-                    return true;
-    return false;
+                find(std::string(s).append(t).append(a));
+    return first;
 }
 
 bool SameOutcome(const decode::TScanResult& a, const decode::TScanResult& b) {
@@ -166,14 +167,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         utf8 = fuzzutf8::DecodeOne(data, size, pos) != fuzzutf8::kReplacement;
     FUZZ_CHECK(decode::IsUtf8(line) == utf8, "IsUtf8 reads «%s» otherwise", line.c_str());
     // Each way of the quick looks that this processor runs, not only the widest.
-    const bool mayNameStatus = PlainMayNameStatus(line);
+    const std::size_t statusWord = PlainStatusWordStart(line);
     for (const reading::ESimd level : {reading::ESimd::Plain, reading::ESimd::Sse2,
                                        reading::ESimd::Ssse3, reading::ESimd::Avx2}) {
         if (!reading::HasSimd(level)) continue;
         FUZZ_CHECK(decode::IsUtf8(line, level) == utf8, "IsUtf8's way %d reads «%s» otherwise",
                    static_cast<int>(level), line.c_str());
-        FUZZ_CHECK(reading::MayNameStatus(line, level) == mayNameStatus,
-                   "MayNameStatus's way %d reads «%s» otherwise", static_cast<int>(level),
+        FUZZ_CHECK(reading::StatusWordStart(line, level) == statusWord,
+                   "StatusWordStart's way %d reads «%s» otherwise", static_cast<int>(level),
                    line.c_str());
     }
     const decode::TScanResult result = decode::ScanLine(line);

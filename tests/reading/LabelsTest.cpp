@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <string_view>
@@ -11,17 +12,17 @@ using reading::ESimd;
 
 namespace {
 
-// The quick look's answer by plain search: "st" in any case, or с, т and а or о in any case.
-bool PlainMayNameStatus(std::string_view line) {
-    for (const std::string_view latin : {"st", "sT", "St", "ST"})
-        if (line.find(latin) != std::string_view::npos) return true;
+// Where the quick look for a word that names the status starts, by plain search: the first
+// "st" in any case, or с, т and а or о in any case.
+std::size_t PlainStatusWordStart(std::string_view line) {
+    std::size_t first = std::string_view::npos;
+    const auto find = [&](const std::string& word) { first = std::min(first, line.find(word)); };
+    for (const std::string_view latin : {"st", "sT", "St", "ST"}) find(std::string(latin));
     for (const std::string_view s : {"с", "С"})
         for (const std::string_view t : {"т", "Т"})
             for (const std::string_view a : {"а", "А", "о", "О"})
-                if (line.find(std::string(s) + std::string(t) + std::string(a)) !=
-                    std::string_view::npos)
-                    return true;
-    return false;
+                find(std::string(s).append(t).append(a));
+    return first;
 }
 
 std::string Hex(std::string_view text) {
@@ -40,11 +41,12 @@ std::string Hex(std::string_view text) {
 class TAgreement {
 public:
     void Check(std::string_view line) {
-        const bool expected = PlainMayNameStatus(line);
+        const std::size_t expected = PlainStatusWordStart(line);
         for (const ESimd level : {ESimd::Plain, ESimd::Sse2, ESimd::Ssse3, ESimd::Avx2})
-            if (reading::HasSimd(level) && reading::MayNameStatus(line, level) != expected)
-                Disagree(line, level, expected);
-        if (reading::MayNameStatus(line) != expected) Disagree(line, reading::BestSimd(), expected);
+            if (reading::HasSimd(level) && reading::StatusWordStart(line, level) != expected)
+                Disagree(line, level, reading::StatusWordStart(line, level));
+        if (reading::StatusWordStart(line) != expected)
+            Disagree(line, reading::BestSimd(), reading::StatusWordStart(line));
         ++checked_;
     }
     ~TAgreement() {
@@ -52,11 +54,12 @@ public:
     }
 
 private:
-    void Disagree(std::string_view line, ESimd level, bool expected) {
+    void Disagree(std::string_view line, ESimd level, std::size_t found) {
         if (++failures_ > 5) return;
         static constexpr const char* kNames[] = {"plain", "SSE2", "SSSE3", "AVX2"};
-        report_ += std::string(kNames[static_cast<int>(level)]) +
-                   (expected ? " misses " : " finds ") + Hex(line) + "\n";
+        report_ += std::string(kNames[static_cast<int>(level)]) + " finds " +
+                   (found == std::string_view::npos ? "none" : std::to_string(found)) + " in " +
+                   Hex(line) + "\n";
     }
 
     std::size_t failures_ = 0, checked_ = 0;
@@ -136,4 +139,52 @@ TEST(Labels, QuickLookOnRandomLines) {
         if (random() % 2) line.resize(length);
         agreement.Check(line);
     }
+}
+
+// A status word with its mark is found wherever it stands, as the label before each ':' and
+// '=' of the line tells, though the look for it starts at the first "st" or "ст": lines of
+// time stamps, words of the label table in any case, marks and blanks in random order.
+TEST(Labels, StatusLabelWhereverItStands) {
+    const auto plain = [](std::string_view line) {
+        for (std::size_t at = 0; at < line.size(); ++at)
+            if ((line[at] == ':' || line[at] == '=') &&
+                reading::LabelBefore(line, at + 1).kind == reading::TLabel::EKind::Status)
+                return true;
+        return false;
+    };
+    std::mt19937 random(20270102);
+    const std::vector<std::string> pieces = {"12:00:07",
+                                             " ",
+                                             ":",
+                                             "=",
+                                             " : ",
+                                             ". . :",
+                                             "Статус",
+                                             "СТАТУС",
+                                             "статус ккт",
+                                             "Состояние",
+                                             "состояние ККТ",
+                                             "Status",
+                                             "STATE",
+                                             "stat",
+                                             "st",
+                                             "ИНН",
+                                             "MAC",
+                                             "с",
+                                             "т",
+                                             "x",
+                                             "Жст",
+                                             "ast",
+                                             "0A 00 80 00 00 04",
+                                             "№"};
+    std::size_t withLabel = 0;
+    for (int round = 0; round < 50000; ++round) {
+        std::string line;
+        const int count = static_cast<int>(random() % 12);
+        for (int i = 0; i < count; ++i) line += pieces[random() % pieces.size()];
+        const bool expected = plain(line);
+        withLabel += expected;
+        ASSERT_EQ(reading::HasStatusLabel(line), expected) << line;
+    }
+    EXPECT_GT(withLabel, 1000u);
 }
