@@ -422,6 +422,7 @@ inline const TByte* LastStarts(const TByte* c, const TByte* end) {
 }
 
 // The first of the starts marked in `hits` from `block` on that is really one, or nullptr.
+// Called only for a block with marks: most have none.
 const TByte* FirstHit(unsigned hits, const TByte* block, const TByte* end) {
     for (; hits != 0; hits &= hits - 1)
         if (StatusWordAt(block + __builtin_ctz(hits), end)) return block + __builtin_ctz(hits);
@@ -451,7 +452,8 @@ unsigned Sse2Hits(const TByte* block) {
 const TByte* StatusWordSse2(const TByte* c, const TByte* end) {
     if (end - c < 19) return StatusWordPlain(c, end);
     for (; end - c >= 19; c += 16)
-        if (const TByte* hit = FirstHit(Sse2Hits(c), c, end)) return hit;
+        if (const unsigned hits = Sse2Hits(c))
+            if (const TByte* hit = FirstHit(hits, c, end)) return hit;
     if (end - c > 3)
         if (const TByte* hit = FirstHit(Sse2Hits(end - 19), end - 19, end)) return hit;
     return LastStarts(std::max(c, end - 3), end);
@@ -480,7 +482,8 @@ FPSTATUS_AVX2_CODE inline unsigned Avx2Hits(const TByte* block) {
 FPSTATUS_AVX2_CODE const TByte* StatusWordAvx2(const TByte* c, const TByte* end) {
     if (end - c < 35) return StatusWordSse2(c, end);
     for (; end - c >= 35; c += 32)
-        if (const TByte* hit = FirstHit(Avx2Hits(c), c, end)) return hit;
+        if (const unsigned hits = Avx2Hits(c))
+            if (const TByte* hit = FirstHit(hits, c, end)) return hit;
     if (end - c > 3)
         if (const TByte* hit = FirstHit(Avx2Hits(end - 35), end - 35, end)) return hit;
     return LastStarts(std::max(c, end - 3), end);
