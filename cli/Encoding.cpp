@@ -271,10 +271,12 @@ FPSTATUS_SSSE3_CODE inline __m128i Ssse3ErrorsFirst(const TByte* p) {
                        _mm_alignr_epi8(bytes, zero, 13));
 }
 
+// A text of 19 bytes or more is read where it lies, its last block overlapping the one before
+// (some bytes judged twice); a shorter one from a copy with zeros after it.
 FPSTATUS_SSSE3_CODE bool IsUtf8Ssse3(const TByte* p, std::size_t size) {
     if (size == 0) return true;
     __m128i errors;
-    if (size < 32) {
+    if (size < 19) {
         alignas(16) TByte copy[32] = {};
         std::memcpy(copy, p, size);
         errors = _mm_or_si128(Ssse3ErrorsFirst(copy), Ssse3ErrorsAt(copy + 16));
@@ -282,7 +284,6 @@ FPSTATUS_SSSE3_CODE bool IsUtf8Ssse3(const TByte* p, std::size_t size) {
         errors = Ssse3ErrorsFirst(p);
         std::size_t at = 16;
         for (; at + 16 <= size; at += 16) errors = _mm_or_si128(errors, Ssse3ErrorsAt(p + at));
-        // The rest in the last sixteen bytes, some of them judged twice.
         if (at < size) errors = _mm_or_si128(errors, Ssse3ErrorsAt(p + size - 16));
     }
     return _mm_movemask_epi8(_mm_cmpeq_epi8(errors, _mm_setzero_si128())) == 0xFFFF &&
@@ -330,19 +331,13 @@ FPSTATUS_AVX2_CODE inline __m256i Avx2ErrorsFirst(const TByte* p) {
                       _mm256_alignr_epi8(bytes, before, 14), _mm256_alignr_epi8(bytes, before, 13));
 }
 
+// As the SSSE3 way, from 35 bytes on; a shorter text goes that way.
 FPSTATUS_AVX2_CODE bool IsUtf8Avx2(const TByte* p, std::size_t size) {
-    if (size == 0) return true;
-    __m256i errors;
-    if (size < 64) {
-        alignas(32) TByte copy[64] = {};
-        std::memcpy(copy, p, size);
-        errors = _mm256_or_si256(Avx2ErrorsFirst(copy), Avx2ErrorsAt(copy + 32));
-    } else {
-        errors = Avx2ErrorsFirst(p);
-        std::size_t at = 32;
-        for (; at + 32 <= size; at += 32) errors = _mm256_or_si256(errors, Avx2ErrorsAt(p + at));
-        if (at < size) errors = _mm256_or_si256(errors, Avx2ErrorsAt(p + size - 32));
-    }
+    if (size < 35) return IsUtf8Ssse3(p, size);
+    __m256i errors = Avx2ErrorsFirst(p);
+    std::size_t at = 32;
+    for (; at + 32 <= size; at += 32) errors = _mm256_or_si256(errors, Avx2ErrorsAt(p + at));
+    if (at < size) errors = _mm256_or_si256(errors, Avx2ErrorsAt(p + size - 32));
     return _mm256_testz_si256(errors, errors) && !CutShort(p, size);
 }
 #endif  // FPSTATUS_AVX2

@@ -192,8 +192,8 @@ constexpr unsigned char kBorders[] = {0x00, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 
 }  // namespace
 
 // Every byte and every pair of bytes, then the border values three and four at a time, at every
-// position of a block of 32 bytes: at the end of a short text (read from a copy) and of a long
-// one, and with more text after them.
+// position of a block of 32 bytes: at the end of a short text (read from a copy) and of longer
+// ones, and with more text after them.
 TEST(Encoding, Utf8WaysAgreeOnEveryShortSequence) {
     TUtf8Agreement agreement;
     std::vector<std::string> pairs, longer;
@@ -214,7 +214,7 @@ TEST(Encoding, Utf8WaysAgreeOnEveryShortSequence) {
     std::string text;
     for (std::size_t offset = 0; offset < 32; ++offset) {
         for (const std::string& sequence : pairs) {
-            for (const std::size_t before : {offset, offset + 64}) {
+            for (const std::size_t before : {offset, offset + 32, offset + 64}) {
                 text.assign(before, 'a');
                 text += sequence;
                 agreement.Check(text);
