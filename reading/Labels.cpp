@@ -455,7 +455,8 @@ const TByte* StatusWordSse2(const TByte* c, const TByte* end) {
         if (const unsigned hits = Sse2Hits(c))
             if (const TByte* hit = FirstHit(hits, c, end)) return hit;
     if (end - c > 3)
-        if (const TByte* hit = FirstHit(Sse2Hits(end - 19), end - 19, end)) return hit;
+        if (const unsigned hits = Sse2Hits(end - 19))
+            if (const TByte* hit = FirstHit(hits, end - 19, end)) return hit;
     return LastStarts(std::max(c, end - 3), end);
 }
 
@@ -485,7 +486,8 @@ FPSTATUS_AVX2_CODE const TByte* StatusWordAvx2(const TByte* c, const TByte* end)
         if (const unsigned hits = Avx2Hits(c))
             if (const TByte* hit = FirstHit(hits, c, end)) return hit;
     if (end - c > 3)
-        if (const TByte* hit = FirstHit(Avx2Hits(end - 35), end - 35, end)) return hit;
+        if (const unsigned hits = Avx2Hits(end - 35))
+            if (const TByte* hit = FirstHit(hits, end - 35, end)) return hit;
     return LastStarts(std::max(c, end - 3), end);
 }
 #endif  // FPSTATUS_AVX2
