@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "Simd.h"
+
 // The code pages fpstatus-decode writes and reads besides UTF-8, and which one a stream gets.
 namespace decode {
 inline constexpr unsigned kUtf8CodePage = 65001;
@@ -30,9 +32,12 @@ bool KnownCodePage(unsigned codePage);
 // UTF-8 `text` in code page 866 or 1251, '?' for what it cannot hold (and for broken UTF-8);
 // in UTF-8 as it is.
 void AppendInCodePage(std::string& out, std::string_view text, unsigned codePage);
-// Whether `text` is well-formed UTF-8 throughout, as status::NextUtf8 reads it: eight ASCII
-// bytes at a time, since every line of a log is asked.
+// Whether `text` is well-formed UTF-8 throughout, as status::NextUtf8 reads it: with the widest
+// vector instructions the processor has, since every line of a log is asked.
 bool IsUtf8(std::string_view text);
+// The same in the way of `level` alone, which HasSimd must allow: the tests hold every way to
+// the same answers.
+bool IsUtf8(std::string_view text, reading::ESimd level);
 // Text of code page 1251 as UTF-8 (0x98, which the code page leaves out, as U+FFFD).
 void AppendFromWindows1251(std::string& out, std::string_view text);
 

@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
+#include "Simd.h"
 #include "Utf8.h"
+#ifdef FPSTATUS_X86_SIMD
+#include <immintrin.h>
+#endif
 
 namespace reading {
 namespace {
@@ -384,45 +385,149 @@ bool SentBefore(std::string_view line, std::size_t at) {
 
 namespace {
 
-// Whether the line holds "st", "ста" or "сто" in any case, as every label of the status does:
-// most lines do not, and are passed over without a look at their colons. Sixteen bytes at a
-// time with SSE2, where a byte 81 or A1 before т or Т is looked at closer.
-bool MayNameStatus(std::string_view line) {
-    const auto* p = reinterpret_cast<const unsigned char*>(line.data());
-    const auto* const end = p + line.size();
-    const auto pair = [](const unsigned char* c, unsigned char lead, unsigned char next) {
-        return c[0] == lead && c[1] == next;
-    };
-    // с or С at `c`, then т or Т, then а or о.
-    const auto cyrillicAt = [&](const unsigned char* c) {
-        return end - c >= 6 && (pair(c, 0xD1, 0x81) || pair(c, 0xD0, 0xA1)) &&
-               (pair(c + 2, 0xD1, 0x82) || pair(c + 2, 0xD0, 0xA2)) &&
-               (pair(c + 4, 0xD0, 0xB0) || pair(c + 4, 0xD0, 0x90) || pair(c + 4, 0xD0, 0xBE) ||
-                pair(c + 4, 0xD0, 0x9E));
-    };
-#ifdef __SSE2__
-    const auto load = [](const unsigned char* at) {
-        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    };
-    const auto is = [](__m128i v, int mask, int c) {
-        return _mm_cmpeq_epi8(_mm_or_si128(v, _mm_set1_epi8(static_cast<char>(mask))),
-                              _mm_set1_epi8(static_cast<char>(c)));
-    };
-    for (; end - p >= 19; p += 16) {
-        const __m128i v0 = load(p), v1 = load(p + 1), v2 = load(p + 2), v3 = load(p + 3);
-        if (_mm_movemask_epi8(_mm_and_si128(is(v0, 0x20, 's'), is(v1, 0x20, 't'))) != 0)
-            return true;
-        const __m128i te = _mm_and_si128(is(v2, 0x01, 0xD1), is(v3, 0x20, 0xA2));
-        for (auto hits =
-                 static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(is(v1, 0x20, 0xA1), te)));
-             hits != 0; hits &= hits - 1)
-            if (cyrillicAt(p + __builtin_ctz(hits))) return true;
-    }
-#endif
-    for (; end - p >= 2; ++p)
-        if (((p[0] | 0x20) == 's' && (p[1] | 0x20) == 't') || cyrillicAt(p)) return true;
-    return false;
+using TByte = unsigned char;
+
+// "st" in any case at `c`, where a byte follows.
+bool LatinAt(const TByte* c) {
+    return (c[0] | 0x20) == 's' && (c[1] | 0x20) == 't';
 }
+
+// с or С at `c`, then т or Т, then а or о, in any case.
+bool CyrillicAt(const TByte* c, const TByte* end) {
+    const auto pair = [](const TByte* at, TByte lead, TByte next) {
+        return at[0] == lead && at[1] == next;
+    };
+    return end - c >= 6 && (pair(c, 0xD1, 0x81) || pair(c, 0xD0, 0xA1)) &&
+           (pair(c + 2, 0xD1, 0x82) || pair(c + 2, 0xD0, 0xA2)) &&
+           (pair(c + 4, 0xD0, 0xB0) || pair(c + 4, 0xD0, 0x90) || pair(c + 4, 0xD0, 0xBE) ||
+            pair(c + 4, 0xD0, 0x9E));
+}
+
+bool StatusWordAt(const TByte* c, const TByte* end) {
+    return LatinAt(c) || CyrillicAt(c, end);
+}
+
+// The first start from `c` on, while a byte follows, or nullptr.
+const TByte* StatusWordPlain(const TByte* c, const TByte* end) {
+    for (; end - c >= 2; ++c)
+        if (StatusWordAt(c, end)) return c;
+    return nullptr;
+}
+
+// The first start of the last three bytes, where Cyrillic has no room.
+inline const TByte* LastStarts(const TByte* c, const TByte* end) {
+    for (; end - c >= 2; ++c)
+        if (LatinAt(c)) return c;
+    return nullptr;
+}
+
+// The first of the starts marked in `hits` from `block` on that is really one, or nullptr.
+// Called only for a block with marks: most have none.
+const TByte* FirstHit(unsigned hits, const TByte* block, const TByte* end) {
+    for (; hits != 0; hits &= hits - 1)
+        if (StatusWordAt(block + __builtin_ctz(hits), end)) return block + __builtin_ctz(hits);
+    return nullptr;
+}
+
+// The vector ways mark a start where s or S stands before t or T, or where the second and the
+// fourth byte are those of с or С and of т or Т (folded, 81 and A1, 82 and A2); the few marked
+// are looked at closer. A block of starts reads three bytes past its end.
+#ifdef FPSTATUS_X86_SIMD
+unsigned Sse2Hits(const TByte* block) {
+    const auto folded = [](const TByte* at) {
+        return _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)),
+                            _mm_set1_epi8(0x20));
+    };
+    const auto is = [](__m128i v, int c) {
+        return _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(c)));
+    };
+    const __m128i first = folded(block), second = folded(block + 1), fourth = folded(block + 3);
+    const __m128i hits = _mm_or_si128(_mm_and_si128(is(first, 's'), is(second, 't')),
+                                      _mm_and_si128(is(second, 0xA1), is(fourth, 0xA2)));
+    return static_cast<unsigned>(_mm_movemask_epi8(hits));
+}
+
+// Blocks of sixteen starts; the rest in a last block that overlaps the one before it (where
+// none was found), the last two starts (too near the end for Cyrillic) alone.
+const TByte* StatusWordSse2(const TByte* c, const TByte* end) {
+    if (end - c < 19) return StatusWordPlain(c, end);
+    for (; end - c >= 19; c += 16)
+        if (const unsigned hits = Sse2Hits(c))
+            if (const TByte* hit = FirstHit(hits, c, end)) return hit;
+    if (end - c > 3)
+        if (const unsigned hits = Sse2Hits(end - 19))
+            if (const TByte* hit = FirstHit(hits, end - 19, end)) return hit;
+    return LastStarts(std::max(c, end - 3), end);
+}
+
+#ifdef FPSTATUS_AVX2
+#define FPSTATUS_AVX2_CODE __attribute__((target("avx2")))
+
+FPSTATUS_AVX2_CODE inline __m256i Folded32(const TByte* at) {
+    return _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)),
+                           _mm256_set1_epi8(0x20));
+}
+
+FPSTATUS_AVX2_CODE inline __m256i Is32(__m256i v, int c) {
+    return _mm256_cmpeq_epi8(v, _mm256_set1_epi8(static_cast<char>(c)));
+}
+
+FPSTATUS_AVX2_CODE inline unsigned Avx2Hits(const TByte* block) {
+    const __m256i first = Folded32(block), second = Folded32(block + 1),
+                  fourth = Folded32(block + 3);
+    const __m256i hits = _mm256_or_si256(_mm256_and_si256(Is32(first, 's'), Is32(second, 't')),
+                                         _mm256_and_si256(Is32(second, 0xA1), Is32(fourth, 0xA2)));
+    return static_cast<unsigned>(_mm256_movemask_epi8(hits));
+}
+
+FPSTATUS_AVX2_CODE const TByte* StatusWordAvx2(const TByte* c, const TByte* end) {
+    if (end - c < 35) return StatusWordSse2(c, end);
+    for (; end - c >= 35; c += 32)
+        if (const unsigned hits = Avx2Hits(c))
+            if (const TByte* hit = FirstHit(hits, c, end)) return hit;
+    if (end - c > 3)
+        if (const unsigned hits = Avx2Hits(end - 35))
+            if (const TByte* hit = FirstHit(hits, end - 35, end)) return hit;
+    return LastStarts(std::max(c, end - 3), end);
+}
+#endif  // FPSTATUS_AVX2
+#endif  // FPSTATUS_X86_SIMD
+
+}  // namespace
+
+std::size_t StatusWordStart(std::string_view line, ESimd level) {
+    const auto* const p = reinterpret_cast<const TByte*>(line.data());
+    const auto* const end = p + line.size();
+    const TByte* start = nullptr;
+    switch (level) {
+#ifdef FPSTATUS_X86_SIMD
+        case ESimd::Sse2:
+        case ESimd::Ssse3:
+            start = StatusWordSse2(p, end);
+            break;
+#ifdef FPSTATUS_AVX2
+        case ESimd::Avx2:
+            start = StatusWordAvx2(p, end);
+            break;
+#endif
+#endif
+        default:
+            start = StatusWordPlain(p, end);
+            break;
+    }
+    return start ? static_cast<std::size_t>(start - p) : std::string_view::npos;
+}
+
+namespace {
+// Asked once, before main; read before that, it is the plain way, which is right too.
+const ESimd kLookLevel = BestSimd();
+}  // namespace
+
+std::size_t StatusWordStart(std::string_view line) {
+    return StatusWordStart(line, kLookLevel);
+}
+
+namespace {
 
 // With `statusOnly`, a label that cannot name the status is not looked for: a log's lines hold
 // many a "word:" that ends as no status label does.
@@ -459,9 +564,12 @@ TLabel LabelBefore(std::string_view line, std::size_t at) {
 }
 
 bool HasStatusLabel(std::string_view line) {
-    if (!MayNameStatus(line)) return false;
+    // The word, and so its mark after it, comes at or after the first such start: the colons
+    // of a time stamp before it are passed over.
+    const std::size_t start = StatusWordStart(line);
+    if (start == std::string_view::npos) return false;
     for (const char mark : {':', '='}) {
-        for (std::size_t at = 0; (at = line.find(mark, at)) != std::string_view::npos;) {
+        for (std::size_t at = start; (at = line.find(mark, at)) != std::string_view::npos;) {
             ++at;
             if (FindLabelBefore(line, at, true).kind == TLabel::EKind::Status) return true;
         }

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "Simd.h"
+
 // The words that name what a number after them is: the status itself, or another quantity
 // (an address, a tax number, a serial number), whose digits are never status bytes. One table
 // for the full reading, the fast one and their messages.
@@ -21,6 +23,12 @@ TLabel LabelBefore(std::string_view line, std::size_t at);
 // Whether a word that names the status stands in `line` with ':' or '=' after it ("Статус:",
 // "Status=", "Состояние ККТ :"): such a line is about the status, whatever follows.
 bool HasStatusLabel(std::string_view line);
+// Where the first "st", "ста" or "сто" in any case starts in `line`, or npos: every word that
+// names the status holds one, and most lines none, which are passed over without a look at
+// their colons. With the widest vector instructions the processor has, or with those of
+// `level` alone (for the tests, which hold every way to one answer; HasSimd must allow it).
+std::size_t StatusWordStart(std::string_view line);
+std::size_t StatusWordStart(std::string_view line, ESimd level);
 
 // Which way the bytes after a mark went: to the printer (">>", "TX", "запрос"), a command that
 // holds no status, or from it (a reply: "<<", "RX", "ответ"). The table of marks lies beside
