@@ -24,11 +24,13 @@ constexpr std::size_t kRoom = TShapeCache::kLongest + 32;
 constexpr std::uint32_t kWindow = 256;
 constexpr std::uint32_t kSample = 16;
 
+#ifndef __SSE2__
 std::uint64_t Word(const unsigned char* at) {
     std::uint64_t word;
     std::memcpy(&word, at, sizeof word);
     return word;
 }
+#endif
 
 }  // namespace
 
@@ -51,12 +53,12 @@ namespace {
 // The slot of a shape by its length, its first sixteen bytes and its last sixteen (the first
 // again for a shorter one, with zeros past its end): a line of another shape that lands there
 // only costs a look.
-std::size_t SlotOf(std::size_t size, const unsigned char* first, const unsigned char* last) {
-    std::uint64_t hash = size;
-    for (const unsigned char* at : {first, first + 8, last, last + 8}) {
-        hash = (hash ^ Word(at)) * 0x9E3779B97F4A7C15u;
-        hash ^= hash >> 29;
-    }
+std::size_t SlotOf(std::size_t size, std::uint64_t a, std::uint64_t b, std::uint64_t c,
+                   std::uint64_t d) {
+    // Four products at once, then one to mix them: a short chain, as it runs for every line.
+    std::uint64_t hash = (a * 0x9E3779B97F4A7C15u) ^ (b * 0xC2B2AE3D27D4EB4Fu) ^
+                         (c * 0x165667B19E3779F9u) ^ (d * 0xD6E8FEB86659FD93u) ^ size;
+    hash ^= hash >> 32;
     return static_cast<std::size_t>((hash * 0xBF58476D1CE4E5B9u) >> (64 - kSlotBits));
 }
 
@@ -98,10 +100,9 @@ bool TShapeCache::Shape(std::string_view line) {
         const __m128i tail = Load(bytes + size - 16);
         last = Made(tail, _mm_srli_si128(tail, 1));
     }
-    alignas(16) unsigned char ends[32];
-    _mm_store_si128(reinterpret_cast<__m128i*>(ends), first);
-    _mm_store_si128(reinterpret_cast<__m128i*>(ends + 16), last);
-    slot_ = SlotOf(size, ends, ends + 16);
+    const auto low = [](__m128i v) { return static_cast<std::uint64_t>(_mm_cvtsi128_si64(v)); };
+    slot_ = SlotOf(size, low(first), low(_mm_unpackhi_epi64(first, first)), low(last),
+                   low(_mm_unpackhi_epi64(last, last)));
     const TSlot& slot = slots_[slot_];
     const unsigned char* const held = slot.shape.data();
     // The rest, compared with the slot's as it is made.
@@ -132,7 +133,8 @@ bool TShapeCache::Shape(std::string_view line) {
         const unsigned char c = shape[i];
         if (c >= '0' && c <= '9' && !(c == '0' && (shape[i + 1] | 0x20) == 'x')) shape[i] = '1';
     }
-    slot_ = SlotOf(size, shape, size < 16 ? shape : shape + size - 16);
+    const unsigned char* const last = size < 16 ? shape : shape + size - 16;
+    slot_ = SlotOf(size, Word(shape), Word(shape + 8), Word(last), Word(last + 8));
     const TSlot& slot = slots_[slot_];
     return slot.held && slot.size == size && std::memcmp(slot.shape.data(), shape, size) == 0;
 #endif
