@@ -10,7 +10,7 @@
 namespace decode {
 namespace {
 
-constexpr std::size_t kBlock = std::size_t{1} << 20;
+constexpr std::size_t kBlock = std::size_t{1} << 17;  // the reading stays in the second-level cache
 constexpr std::size_t kFirstBlock = std::size_t{64} << 10;
 using reading::kMaxLineLength;
 
