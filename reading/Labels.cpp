@@ -414,6 +414,7 @@ const TByte* StatusWordPlain(const TByte* c, const TByte* end) {
     return nullptr;
 }
 
+#ifdef FPSTATUS_X86_SIMD
 // The first start of the last three bytes, where Cyrillic has no room.
 inline const TByte* LastStarts(const TByte* c, const TByte* end) {
     for (; end - c >= 2; ++c)
@@ -432,7 +433,6 @@ const TByte* FirstHit(unsigned hits, const TByte* block, const TByte* end) {
 // The vector ways mark a start where s or S stands before t or T, or where the second and the
 // fourth byte are those of с or С and of т or Т (folded, 81 and A1, 82 and A2); the few marked
 // are looked at closer. A block of starts reads three bytes past its end.
-#ifdef FPSTATUS_X86_SIMD
 unsigned Sse2Hits(const TByte* block) {
     const auto folded = [](const TByte* at) {
         return _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)),

@@ -89,7 +89,10 @@ TEST(FormatValue, WrittenInPlaceAsAppended) {
             std::string buffer(kValueLength + 2, '#');
             const char* end = WriteValue(buffer.data() + 1, bytes);
             ASSERT_EQ(end, buffer.data() + 1 + kValueLength);
-            ASSERT_EQ(buffer, "#" + FormatValue(bytes) + "#");
+            std::string expected = "#";
+            expected += FormatValue(bytes);
+            expected += '#';
+            ASSERT_EQ(buffer, expected);
             char hex[3];
             std::snprintf(hex, sizeof hex, "%02X", v);
             ASSERT_EQ(buffer.substr(1 + 3 * at, 2), hex);
