@@ -95,21 +95,29 @@ TEST(ReportText, EachValueReadsTheSameAfterManyOthers) {
 
 // A text kept for each of the values seen last, made once while it is kept; whatever the
 // order of values, each gets its own.
+// "[value]", appended piece by piece: GCC 12 at -O3 warns of "[" + a temporary string.
+std::string Bracketed(const TStatusBytes& bytes) {
+    std::string text = "[";
+    text += FormatValue(bytes);
+    text += ']';
+    return text;
+}
+
 TEST(ValueTexts, EachValueGetsItsOwnText) {
     TValueTexts texts;
     int made = 0;
     const auto make = [&made](std::string& text, const TStatusBytes& bytes) {
         ++made;
         EXPECT_EQ(text, "") << "made into an empty text";
-        text = "[" + FormatValue(bytes) + "]";
+        text = Bracketed(bytes);
     };
     for (const TStatusBytes& bytes : ManyValues())
-        ASSERT_EQ(texts.Get(bytes, make), "[" + FormatValue(bytes) + "]");
+        ASSERT_EQ(texts.Get(bytes, make), Bracketed(bytes));
     // Four values over and over, whatever their places: each is made once.
     made = 0;
     for (int i = 0; i < 1000; ++i) {
         const TStatusBytes bytes{static_cast<std::uint8_t>(i % 4), 0x80, 0, 0, 0, 0x11};
-        ASSERT_EQ(texts.Get(bytes, make), "[" + FormatValue(bytes) + "]");
+        ASSERT_EQ(texts.Get(bytes, make), Bracketed(bytes));
     }
     EXPECT_EQ(made, 4);
 }
