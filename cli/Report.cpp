@@ -321,8 +321,7 @@ void TReport::TextOrigin(const TOrigin& origin, TOut& out) {
         out += LineNumber(origin.number);
 }
 
-// The next number after a 9, or another number.
-std::string_view TReport::CarriedLineNumber(std::uint64_t number) {
+std::string_view TReport::LineNumber(std::uint64_t number) {
     if (number == number_ + 1 && number != 0 && numberLength_ > 0) {
         std::size_t digit = numberLength_;
         while (digit > 0 && numberText_[digit - 1] == '9') numberText_[--digit] = '0';

@@ -131,16 +131,7 @@ private:
     void PrepareAnew(const TOrigin& origin);
     // The digits of a line's number, at the start of numberText_ (see there). Lines come one
     // after another: the next number's text is the last one's, counted up.
-    std::string_view LineNumber(std::uint64_t number) {
-        if (number == number_ + 1 && number != 0 && numberLength_ > 0 &&
-            numberText_[numberLength_ - 1] != '9') {
-            ++numberText_[numberLength_ - 1];
-            number_ = number;
-            return {numberText_.data(), numberLength_};
-        }
-        return CarriedLineNumber(number);
-    }
-    std::string_view CarriedLineNumber(std::uint64_t number);
+    std::string_view LineNumber(std::uint64_t number);
     // The same digits written at `at`, which has room for kNumberRoom characters; returns
     // their end. Counted up in the copy and then in numberText_: a copy that read a digit just
     // written would wait for it.
@@ -152,7 +143,7 @@ private:
             number_ = number;
             return at + numberLength_;
         }
-        const std::size_t digits = CarriedLineNumber(number).size();
+        const std::size_t digits = LineNumber(number).size();
         std::memcpy(at, numberText_.data(), kNumberRoom);
         return at + digits;
     }
