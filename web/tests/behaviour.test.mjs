@@ -1,11 +1,11 @@
 // Every row of the behaviour table against the page in headless Chromium, judged by the
 // table's own C++ runner (behaviour-worker.mjs). A row that has no meaning in a browser is
 // listed as skipped with its reason, never passed.
-import { test, before, after } from 'node:test';
+import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { Worker } from 'node:worker_threads';
-import { launch, serve, site } from './browser.mjs';
+import { clipboardContext, useBrowser } from './browser.mjs';
 import { PageDriver } from './page-driver.mjs';
 
 const tablePath = new URL('../../tests/behaviour/behaviour.table', import.meta.url);
@@ -62,17 +62,14 @@ worker.postMessage({ type: 'parse', table: readFileSync(tablePath, 'utf8') });
 const parsed = await parsedPromise;
 if (parsed.error) throw new Error(parsed.error);
 
-before(async () => {
-    server = await serve(site);
-    browser = await launch();
-    context = await browser.newContext({ serviceWorkers: 'block' });
-    await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: new URL(server.url).origin });
+useBrowser(async (s, b) => {
+    server = s;
+    browser = b;
+    context = await clipboardContext(browser, server.url);
     driver = new PageDriver(context, server.url, errors);
 });
 after(async () => {
     await worker.terminate();
-    await browser?.close();
-    await server?.close();
 });
 
 const only = process.env.FPSTATUS_ROWS;  // a part of the names, to run some rows alone

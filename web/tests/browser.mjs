@@ -78,15 +78,26 @@ export async function launch() {
 }
 
 /**
- * A context with the clipboard granted and a page whose every console error or uncaught
- * exception is kept, for the test to fail on.
+ * A context with the clipboard granted and no service worker, as the tests drive the page.
+ * @param {import('playwright-core').Browser} browser
+ * @param {string} url
+ * @param {import('playwright-core').BrowserContextOptions} [options]
+ */
+export async function clipboardContext(browser, url, options = {}) {
+    const context = await browser.newContext({ serviceWorkers: 'block', ...options });
+    await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: new URL(url).origin });
+    return context;
+}
+
+/**
+ * A clipboard context and a page whose every console error or uncaught exception is kept, for
+ * the test to fail on.
  * @param {import('playwright-core').Browser} browser
  * @param {string} url
  * @param {import('playwright-core').BrowserContextOptions} [options]
  */
 export async function openPage(browser, url, options = {}) {
-    const context = await browser.newContext({ serviceWorkers: 'block', ...options });
-    await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: new URL(url).origin });
+    const context = await clipboardContext(browser, url, options);
     const page = await context.newPage();
     const errors = [];
     page.on('console', (message) => {
@@ -102,7 +113,7 @@ export const site = process.env.FPSTATUS_SITE ?? new URL('../../build-web/web/si
 
 /**
  * The site served and a browser started before a file's tests, and both ended after them.
- * @param {(server: Awaited<ReturnType<typeof serve>>, browser: import('playwright-core').Browser) => void} started
+ * @param {(server: Awaited<ReturnType<typeof serve>>, browser: import('playwright-core').Browser) => void | Promise<void>} started
  */
 export function useBrowser(started) {
     /** @type {Awaited<ReturnType<typeof serve>> | undefined} */
@@ -112,7 +123,7 @@ export function useBrowser(started) {
     before(async () => {
         server = await serve(site);
         browser = await launch();
-        started(server, browser);
+        await started(server, browser);
     });
     after(async () => {
         await browser?.close();

@@ -4,9 +4,9 @@
 // the field keeps its shape, a key other than a paste enters only hex digits, every hex byte is
 // its list's ticks, every box is a conversion error or a refused paste, and nothing reaches the
 // console. SOAK_EVENTS (300) and SOAK_SEED fix the walk; a failure prints its seed and event.
-import { test, before, after } from 'node:test';
+import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { launch, serve, site } from './browser.mjs';
+import { clipboardContext, useBrowser } from './browser.mjs';
 import { PageDriver } from './page-driver.mjs';
 
 const events = Number(process.env.SOAK_EVENTS ?? 300);
@@ -58,17 +58,14 @@ const kConversion = /^'\$.{2}' is not a valid integer value$/su;
 
 let server, browser, context, driver;
 const errors = [];
-before(async () => {
-    server = await serve(site);
-    browser = await launch();
-    context = await browser.newContext({ serviceWorkers: 'block' });
-    await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: new URL(server.url).origin });
+useBrowser(async (s, b) => {
+    server = s;
+    browser = b;
+    context = await clipboardContext(browser, server.url);
     driver = new PageDriver(context, server.url, errors);
 });
 after(async () => {
     await driver?.Close();
-    await browser?.close();
-    await server?.close();
 });
 
 async function state(page) {
