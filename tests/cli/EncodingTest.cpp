@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "../reading/SimdWays.h"
 #include "Encoding.h"
 
 using decode::AppendFromWindows1251;
@@ -140,25 +141,6 @@ bool PlainUtf8(std::string_view text) {
     return true;
 }
 
-std::vector<ESimd> Ways() {
-    std::vector<ESimd> ways;
-    for (const ESimd level : {ESimd::Plain, ESimd::Sse2, ESimd::Ssse3, ESimd::Avx2})
-        if (reading::HasSimd(level)) ways.push_back(level);
-    return ways;
-}
-
-std::string Hex(std::string_view text) {
-    std::string hex;
-    for (const char c : text) {
-        static constexpr char kDigits[] = "0123456789ABCDEF";
-        const auto b = static_cast<unsigned char>(c);
-        hex += kDigits[b >> 4];
-        hex += kDigits[b & 15];
-        hex += ' ';
-    }
-    return hex;
-}
-
 // Checks every way on `text`; the first few disagreements are kept for the failure.
 class TUtf8Agreement {
 public:
@@ -173,12 +155,11 @@ public:
 private:
     void Disagree(std::string_view text, ESimd level, bool expected) {
         if (++failures_ > 5) return;
-        static constexpr const char* kNames[] = {"plain", "SSE2", "SSSE3", "AVX2"};
-        report_ += std::string(kNames[static_cast<int>(level)]) + " reads " + Hex(text) +
+        report_ += std::string(simdways::Name(level)) + " reads " + simdways::Hex(text) +
                    (expected ? "as broken\n" : "as UTF-8\n");
     }
 
-    std::vector<ESimd> ways_ = Ways();
+    std::vector<ESimd> ways_ = simdways::Ways();
     std::size_t failures_ = 0;
     std::string report_;
 };

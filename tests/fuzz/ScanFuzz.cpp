@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "../reading/SimdWays.h"
 #include "Encoding.h"
 #include "FastScan.h"
 #include "FuzzCheck.h"
@@ -167,19 +169,6 @@ void CheckFast(const std::string& line, const decode::TScanResult& full) {
     }
 }
 
-// Where the quick look for a word that names the status starts, by plain search: the first
-// "st" in any case, or с, т and а or о in any case.
-std::size_t PlainStatusWordStart(std::string_view line) {
-    std::size_t first = std::string_view::npos;
-    const auto find = [&](const std::string& word) { first = std::min(first, line.find(word)); };
-    for (const std::string_view latin : {"st", "sT", "St", "ST"}) find(std::string(latin));
-    for (const std::string_view s : {"с", "С"})
-        for (const std::string_view t : {"т", "Т"})
-            for (const std::string_view a : {"а", "А", "о", "О"})
-                find(std::string(s).append(t).append(a));
-    return first;
-}
-
 bool SameOutcome(const decode::TScanResult& a, const decode::TScanResult& b) {
     if (a.value || b.value) return a.value == b.value;
     return a.reason == b.reason && decode::Explain(a) == decode::Explain(b);
@@ -195,14 +184,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         utf8 = fuzzutf8::DecodeOne(data, size, pos) != fuzzutf8::kReplacement;
     FUZZ_CHECK(decode::IsUtf8(line) == utf8, "IsUtf8 reads «%s» otherwise", line.c_str());
     // Each way of the quick looks that this processor runs, not only the widest.
-    const std::size_t statusWord = PlainStatusWordStart(line);
-    for (const reading::ESimd level : {reading::ESimd::Plain, reading::ESimd::Sse2,
-                                       reading::ESimd::Ssse3, reading::ESimd::Avx2}) {
-        if (!reading::HasSimd(level)) continue;
-        FUZZ_CHECK(decode::IsUtf8(line, level) == utf8, "IsUtf8's way %d reads «%s» otherwise",
-                   static_cast<int>(level), line.c_str());
+    const std::size_t statusWord = simdways::PlainStatusWordStart(line);
+    static const std::vector<reading::ESimd> ways = simdways::Ways();
+    for (const reading::ESimd level : ways) {
+        FUZZ_CHECK(decode::IsUtf8(line, level) == utf8, "IsUtf8's %s way reads «%s» otherwise",
+                   simdways::Name(level), line.c_str());
         FUZZ_CHECK(reading::StatusWordStart(line, level) == statusWord,
-                   "StatusWordStart's way %d reads «%s» otherwise", static_cast<int>(level),
+                   "StatusWordStart's %s way reads «%s» otherwise", simdways::Name(level),
                    line.c_str());
     }
     const decode::TScanResult result = decode::ScanLine(line);

@@ -7,43 +7,19 @@
 #include <vector>
 
 #include "Labels.h"
+#include "SimdWays.h"
 
 using reading::ESimd;
 
 namespace {
 
-// Where the quick look for a word that names the status starts, by plain search: the first
-// "st" in any case, or с, т and а or о in any case.
-std::size_t PlainStatusWordStart(std::string_view line) {
-    std::size_t first = std::string_view::npos;
-    const auto find = [&](const std::string& word) { first = std::min(first, line.find(word)); };
-    for (const std::string_view latin : {"st", "sT", "St", "ST"}) find(std::string(latin));
-    for (const std::string_view s : {"с", "С"})
-        for (const std::string_view t : {"т", "Т"})
-            for (const std::string_view a : {"а", "А", "о", "О"})
-                find(std::string(s).append(t).append(a));
-    return first;
-}
-
-std::string Hex(std::string_view text) {
-    std::string hex;
-    for (const char c : text) {
-        static constexpr char kDigits[] = "0123456789ABCDEF";
-        const auto b = static_cast<unsigned char>(c);
-        hex += kDigits[b >> 4];
-        hex += kDigits[b & 15];
-        hex += ' ';
-    }
-    return hex;
-}
-
 // Checks every way the processor runs on `line`; the first few disagreements are kept.
 class TAgreement {
 public:
     void Check(std::string_view line) {
-        const std::size_t expected = PlainStatusWordStart(line);
-        for (const ESimd level : {ESimd::Plain, ESimd::Sse2, ESimd::Ssse3, ESimd::Avx2})
-            if (reading::HasSimd(level) && reading::StatusWordStart(line, level) != expected)
+        const std::size_t expected = simdways::PlainStatusWordStart(line);
+        for (const ESimd level : simdways::Ways())
+            if (reading::StatusWordStart(line, level) != expected)
                 Disagree(line, level, reading::StatusWordStart(line, level));
         if (reading::StatusWordStart(line) != expected)
             Disagree(line, reading::BestSimd(), reading::StatusWordStart(line));
@@ -56,10 +32,9 @@ public:
 private:
     void Disagree(std::string_view line, ESimd level, std::size_t found) {
         if (++failures_ > 5) return;
-        static constexpr const char* kNames[] = {"plain", "SSE2", "SSSE3", "AVX2"};
-        report_ += std::string(kNames[static_cast<int>(level)]) + " finds " +
+        report_ += std::string(simdways::Name(level)) + " finds " +
                    (found == std::string_view::npos ? "none" : std::to_string(found)) + " in " +
-                   Hex(line) + "\n";
+                   simdways::Hex(line) + "\n";
     }
 
     std::size_t failures_ = 0, checked_ = 0;
